@@ -1,0 +1,60 @@
+#pragma once
+// The byte stream of record files: little-endian int32 and IEEE doubles,
+// CP932 strings with a length prefix.
+//
+// The reader never trusts the file: a short read is a failure, every count is
+// bounded by the bytes left, and the first failure is kept with the byte
+// offset and the name of what was being read. After a failure every further
+// read returns zeroes and reads nothing.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class RecordReader {
+public:
+    RecordReader(std::span<const uint8_t> data, int32_t fileVersion, size_t startOffset = 0);
+
+    int32_t Version() const { return m_version; }
+    bool Failed() const { return m_failed; }
+    size_t Offset() const { return m_pos; }
+    size_t Remaining() const { return m_data.size() - m_pos; }
+    // "offset N: what: why" of the first failure.
+    const std::string& Error() const { return m_error; }
+
+    bool Bytes(void* dst, size_t n, const char* what);
+    int32_t I32(const char* what);
+    double F64(const char* what);
+    // A count of elements that take at least minElementBytes each: fails when
+    // negative or when the elements cannot fit in the bytes left.
+    std::optional<uint32_t> Count(size_t minElementBytes, const char* what);
+    // A string: length L (text bytes + 1), then L bytes when L > 1; the text
+    // ends at its first zero byte.
+    bool String(std::string& out, const char* what);
+
+    void Fail(const char* what, const char* why);
+
+private:
+    std::span<const uint8_t> m_data;
+    size_t m_pos;
+    int32_t m_version;
+    bool m_failed = false;
+    std::string m_error;
+};
+
+class RecordWriter {
+public:
+    void Bytes(const void* src, size_t n);
+    void I32(int32_t v);
+    void F64(double v);
+    // Written up to the first zero byte.
+    void String(const std::string& s);
+
+    const std::vector<uint8_t>& Data() const { return m_out; }
+    std::vector<uint8_t> Take() { return std::move(m_out); }
+
+private:
+    std::vector<uint8_t> m_out;
+};

@@ -1,0 +1,126 @@
+// gamedata: inspect, check and round-trip the game's record files.
+//   gamedata dump FILE [--kind K] [--game DIR]       the file as JSON
+//   gamedata check FILE [--kind K] [--game DIR]      exit 0 only when it loads
+//   gamedata roundtrip FILE OUT [--kind K] [--game DIR]
+//   gamedata kinds                                   the kinds it knows
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tools/gamedata/json_visitor.h"
+#include "tools/gamedata/kinds.h"
+
+namespace {
+
+struct Args {
+    std::vector<std::string> positional;
+    std::string kind;
+    std::string game;
+};
+
+Args Parse(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s == "--kind" && i + 1 < argc)
+            a.kind = argv[++i];
+        else if (s == "--game" && i + 1 < argc)
+            a.game = argv[++i];
+        else
+            a.positional.push_back(s);
+    }
+    return a;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: gamedata dump|check FILE [--kind K] [--game DIR]\n"
+                 "       gamedata roundtrip FILE OUT [--kind K] [--game DIR]\n"
+                 "       gamedata kinds\n");
+    return 2;
+}
+
+std::unique_ptr<LoadedFile> LoadArg(const Args& a, const std::string& file, int& exitCode) {
+    std::string fileName = std::filesystem::path(file).filename().string();
+    const FileKind* kind = a.kind.empty() ? FindKindForFile(fileName) : FindKindByName(a.kind);
+    if (!kind) {
+        std::fprintf(stderr, "%s: unknown kind of file (try --kind; gamedata kinds lists them)\n", file.c_str());
+        exitCode = 2;
+        return nullptr;
+    }
+    std::string gameDir = a.game;
+    if (gameDir.empty()) {
+        // A file inside a game folder's data\database or data\stg: that folder.
+        auto p = std::filesystem::absolute(file).parent_path();
+        for (int up = 0; up < 3 && !p.empty(); ++up, p = p.parent_path())
+            if (std::filesystem::exists(p / "data")) {
+                gameDir = p.string();
+                break;
+            }
+    }
+    if (!gameDir.empty()) LoadGameContext(gameDir, kind->name);
+    auto bytes = platform::ReadWholeFile(file);
+    if (!bytes) {
+        std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+        exitCode = 1;
+        return nullptr;
+    }
+    std::string error;
+    auto loaded = kind->load(*bytes, error);
+    if (!loaded) {
+        std::fprintf(stderr, "%s: does not load as %s: %s\n", file.c_str(), kind->name.c_str(), error.c_str());
+        exitCode = 1;
+        return nullptr;
+    }
+    if (bytes->size() >= 4) {
+        int32_t version = static_cast<int32_t>((*bytes)[0] | (*bytes)[1] << 8 | (*bytes)[2] << 16 |
+                                               static_cast<uint32_t>((*bytes)[3]) << 24);
+        exitCode = 0;
+        loaded->version = version;
+    }
+    return loaded;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a = Parse(argc, argv);
+    if (a.positional.empty()) return Usage();
+    const std::string& cmd = a.positional[0];
+    if (cmd == "kinds") {
+        for (const auto& k : FileKinds()) std::printf("%s\n", k.name.c_str());
+        return 0;
+    }
+    if (a.positional.size() < 2) return Usage();
+    int exitCode = 0;
+    if (cmd == "dump") {
+        auto f = LoadArg(a, a.positional[1], exitCode);
+        if (!f) return exitCode;
+        JsonVisitor v;
+        v.Result()["version"] = f->version;
+        f->Visit(v);
+        std::cout << v.Result().dump(2) << "\n";
+        return 0;
+    }
+    if (cmd == "check") {
+        auto f = LoadArg(a, a.positional[1], exitCode);
+        return f ? 0 : (exitCode ? exitCode : 1);
+    }
+    if (cmd == "roundtrip") {
+        if (a.positional.size() < 3) return Usage();
+        auto f = LoadArg(a, a.positional[1], exitCode);
+        if (!f) return exitCode;
+        auto out = f->Save();
+        if (!platform::WriteFileAtomic(a.positional[2], out)) {
+            std::fprintf(stderr, "%s: cannot be written\n", a.positional[2].c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return Usage();
+}
