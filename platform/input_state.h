@@ -21,10 +21,10 @@ constexpr int kMaxJoysticks = 8;
 constexpr uint32_t kJoyCentre = 32768;
 
 struct JoystickReading {
-    bool attached = false;      // false: a read of this id fails
-    uint32_t x = kJoyCentre;    // 0 (left) .. 65535 (right)
-    uint32_t y = kJoyCentre;    // 0 (up) .. 65535 (down)
-    uint32_t buttons = 0;       // bit i = button i + 1 is down
+    bool attached = false;    // false: a read of this id fails
+    uint32_t x = kJoyCentre;  // 0 (left) .. 65535 (right)
+    uint32_t y = kJoyCentre;  // 0 (up) .. 65535 (down)
+    uint32_t buttons = 0;     // bit i = button i + 1 is down
 };
 
 class InputState {

@@ -5,9 +5,9 @@
 namespace {
 
 int32_t ReadInt32(std::span<const uint8_t> b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                                static_cast<uint32_t>(b[at + 2]) << 16 |
-                                static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+        static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 uint16_t ReadUInt16(std::span<const uint8_t> b, size_t at) {
@@ -44,7 +44,7 @@ int LoadKeyConfig(const char* file, KeyConfig& config) {
 
 void SetDefaultKeyConfig(KeyConfig& config) {
     static constexpr uint16_t kCodes[KEYENTRY_COUNT] = {
-        37, 39, 38, 40,                  // left, right, up, down arrows
+        37,  39,  38,  40,  // left, right, up, down arrows
         'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F',
     };
     config = KeyConfig{};

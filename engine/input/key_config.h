@@ -29,16 +29,16 @@ constexpr int KEYENTRY_COUNT = 12;
 constexpr size_t KEYCONFIG_FILE_SIZE = 108;
 
 struct KeyEntry {
-    int32_t m_nDevice = 0;    // KEYDEVICE_KEYBOARD or a joystick id
-    uint16_t m_wCode = 0;     // virtual-key code, axis code or joystick button bits
+    int32_t m_nDevice = 0;  // KEYDEVICE_KEYBOARD or a joystick id
+    uint16_t m_wCode = 0;   // virtual-key code, axis code or joystick button bits
     uint16_t m_wReserved = 0;
 };
 
 struct KeyConfig {
     std::array<KeyEntry, KEYENTRY_COUNT> m_aKey{};
-    int32_t m_nCount = 0;       // 4 directions + buttons; above 12 counts as 12
-    int32_t m_nJoystick = 0;    // joysticks 0..n-1 are read
-    int32_t m_bCustom = 0;      // non-zero: input is polled through this table
+    int32_t m_nCount = 0;     // 4 directions + buttons; above 12 counts as 12
+    int32_t m_nJoystick = 0;  // joysticks 0..n-1 are read
+    int32_t m_bCustom = 0;    // non-zero: input is polled through this table
 };
 
 // The configuration in the first 108 bytes; bytes the file does not have

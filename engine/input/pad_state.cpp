@@ -194,7 +194,8 @@ void PadState::LatchButtons(uint16_t mask) {
     for (int i = 0; i < 8; ++i) {
         const auto bit = static_cast<uint16_t>(1u << i);
         if (!(mask & bit)) continue;
-        if (m_nButtonLatch == 1 && (polled & bit)) m_wButtons = static_cast<uint16_t>(m_wButtons & ~bit);
+        if (m_nButtonLatch == 1 && (polled & bit))
+            m_wButtons = static_cast<uint16_t>(m_wButtons & ~bit);
         if ((m_wButtons & bit) && m_nButtonLatch == 0) {
             m_nButtonLatch = 1;
             return;  // this and the later buttons stay reported this frame

@@ -41,9 +41,9 @@ struct PadState {
     uint32_t m_dwRepeatCountY = 0;
     uint32_t m_dwRepeatDelay = 0;
     uint32_t m_dwRepeatInterval = 0;
-    int32_t m_nButtonLatch = 0;     // 1 while a latched press is held
+    int32_t m_nButtonLatch = 0;                // 1 while a latched press is held
     std::array<uint16_t, 8> m_awButtonMask{};  // joystick buttons that make button i + 1
-    JoystickRetry m_Joy;            // the joystick of Poll
+    JoystickRetry m_Joy;                       // the joystick of Poll
     // The joysticks of PollCustom, each with its own countdown, so an absent
     // joystick does not hold up the others.
     std::array<JoystickRetry, platform::kMaxJoysticks> m_aCustomJoy{};

@@ -82,9 +82,9 @@ void Cursor::MoveGrid(uint32_t direction, int32_t x0, int32_t y0, int32_t cellWi
     e.m_nY = wrap::Add(y0, wrap::Mul(e.m_nRow, cellHeight));
 }
 
-void Cursor::MoveList(uint32_t direction, bool useRow, int32_t& top, int32_t first,
-                      int32_t step, int32_t other, int32_t visible, int32_t total,
-                      bool pageJumps, CursorEntry* linked) {
+void Cursor::MoveList(uint32_t direction, bool useRow, int32_t& top, int32_t first, int32_t step,
+                      int32_t other, int32_t visible, int32_t total, bool pageJumps,
+                      CursorEntry* linked) {
     CursorEntry& e = Current();
     int32_t& i = useRow ? e.m_nRow : e.m_nCol;
     const int32_t page = wrap::Sub(visible, 1);

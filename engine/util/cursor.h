@@ -41,8 +41,8 @@ public:
 
     // Moves on a grid of columns x rows with wrap-around; x, y become the
     // cell's pixel position. Left wins over right and up over down.
-    void MoveGrid(uint32_t direction, int32_t x0, int32_t y0, int32_t cellWidth,
-                  int32_t cellHeight, int32_t columns, int32_t rows);
+    void MoveGrid(uint32_t direction, int32_t x0, int32_t y0, int32_t cellWidth, int32_t cellHeight,
+                  int32_t columns, int32_t rows);
 
     // Moves the row (useRow) or the column of the current entry in a list of
     // total items of which visible show from top on, top following the

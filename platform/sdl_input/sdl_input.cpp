@@ -60,7 +60,8 @@ void HoldWithGeneric(int virtualKey, bool down) {
 int SlotOf(SDL_JoystickID instance) {
     auto& slots = TheFeeder().joysticks;
     for (int i = 0; i < kMaxJoysticks; ++i)
-        if (slots[static_cast<size_t>(i)].device && slots[static_cast<size_t>(i)].instance == instance)
+        if (slots[static_cast<size_t>(i)].device &&
+            slots[static_cast<size_t>(i)].instance == instance)
             return i;
     return -1;
 }
@@ -104,12 +105,16 @@ JoystickReading Read(SDL_Joystick* device, bool hatCountsAsStick) {
     if (hatCountsAsStick && SDL_JoystickNumHats(device) > 0) {
         Uint8 hat = SDL_JoystickGetHat(device, 0);
         if (Centred(r.x)) {
-            if (hat & SDL_HAT_LEFT) r.x = 0;
-            else if (hat & SDL_HAT_RIGHT) r.x = 65535;
+            if (hat & SDL_HAT_LEFT)
+                r.x = 0;
+            else if (hat & SDL_HAT_RIGHT)
+                r.x = 65535;
         }
         if (Centred(r.y)) {
-            if (hat & SDL_HAT_UP) r.y = 0;
-            else if (hat & SDL_HAT_DOWN) r.y = 65535;
+            if (hat & SDL_HAT_UP)
+                r.y = 0;
+            else if (hat & SDL_HAT_DOWN)
+                r.y = 65535;
         }
     }
     return r;

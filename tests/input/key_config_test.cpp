@@ -1,10 +1,11 @@
 // The key configuration file user_data\CustomKey.dat.
+#include "engine/input/key_config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "engine/input/key_config.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 std::vector<uint8_t> Encode(const KeyConfig& c) {
     std::vector<uint8_t> out;
     auto put32 = [&](int32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     };
     auto put16 = [&](uint16_t v) {
         out.push_back(static_cast<uint8_t>(v));

@@ -85,7 +85,7 @@ TEST_F(CustomPoll, EveryAxisCodeAndItsThreshold) {
         {KEYENTRY_UP, JOYAXIS_Y_LOW, 32768, 10000, true},
         {KEYENTRY_DOWN, JOYAXIS_Y_HIGH, 32768, 55535, true},
         {KEYENTRY_DOWN, JOYAXIS_Y_HIGH, 32768, 55534, false},
-        {KEYENTRY_UP, JOYAXIS_X_LOW, 32768, 0, false},  // the code names X, not Y
+        {KEYENTRY_UP, JOYAXIS_X_LOW, 32768, 0, false},       // the code names X, not Y
         {KEYENTRY_BUTTON1, JOYAXIS_X_LOW, 0, 32768, false},  // buttons take no axis
     };
     const uint16_t bits[] = {PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN};
@@ -95,8 +95,8 @@ TEST_F(CustomPoll, EveryAxisCodeAndItsThreshold) {
         Map(c.entry, 0, c.code);
         SetJoystick(0, c.x, c.y);
         PadFrame f = Poll();
-        bool down = c.entry < KEYENTRY_BUTTON1 ? (f.direction & bits[c.entry]) != 0
-                                               : (f.buttons & 1) != 0;
+        bool down =
+            c.entry < KEYENTRY_BUTTON1 ? (f.direction & bits[c.entry]) != 0 : (f.buttons & 1) != 0;
         EXPECT_EQ(down, c.down) << c.entry << " " << c.code << " " << c.x << "," << c.y;
     }
     platform::JoystickReading centred{true, 32768, 32768, 0};
@@ -107,7 +107,7 @@ TEST_F(CustomPoll, EveryAxisCodeAndItsThreshold) {
 TEST_F(CustomPoll, ButtonEntriesOnJoysticksAreButtonMasks) {
     CustomKey.m_nJoystick = 2;
     Map(KEYENTRY_BUTTON1, 1, 1u << 2 | 1u << 5);  // button 1: joystick 1, button 3 or 6
-    Map(KEYENTRY_BUTTON1 + 1, 0, 1);             // button 2: joystick 0, button 1
+    Map(KEYENTRY_BUTTON1 + 1, 0, 1);              // button 2: joystick 0, button 1
     SetJoystick(0, 32768, 32768, 1);
     SetJoystick(1, 32768, 32768, 1u << 5);
     EXPECT_EQ(Poll().buttons, 3u);

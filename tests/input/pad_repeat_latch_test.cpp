@@ -18,8 +18,8 @@ TEST_F(KeyRepeat, RhythmFollowsTheFrameRateSettings) {
         uint32_t delay, interval;
         Frames expected;
     } cases[] = {
-        {9, 3, {0, 9, 12, 15, 18}},   // 30 frames per second
-        {36, 12, {0}},                // 120 frames per second, 20 frames held
+        {9, 3, {0, 9, 12, 15, 18}},  // 30 frames per second
+        {36, 12, {0}},               // 120 frames per second, 20 frames held
         {18, 6, {0, 18}},
         {0, 1, Frames{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
     };
@@ -108,39 +108,38 @@ protected:
 TEST_F(ButtonLatch, PressIsReportedOnceAndSecondButtonDuringHoldIsLost) {
     Run(
         {
-                       {{'Z'}, 1},       // button 1 goes down: reported
-                       {{'Z'}, 0},       // held
-                       {{'Z', 'X'}, 0},  // button 2 during the hold: not reported
-                       {{'X'}, 0},       // button 1 released, 2 still held
-                       {{}, 0},          // all released: latch re-armed
-                       {{'X'}, 2},       // next press reported
-                       {{}, 0},
-                   },
-                   3);
+            {{'Z'}, 1},       // button 1 goes down: reported
+            {{'Z'}, 0},       // held
+            {{'Z', 'X'}, 0},  // button 2 during the hold: not reported
+            {{'X'}, 0},       // button 1 released, 2 still held
+            {{}, 0},          // all released: latch re-armed
+            {{'X'}, 2},       // next press reported
+            {{}, 0},
+        },
+        3);
 }
 
 TEST_F(ButtonLatch, ButtonsPressedOnTheSameFrameAreBothReported) {
-    Run( {{{'Z', 'X'}, 3}, {{'Z', 'X'}, 0}, {{}, 0}}, 3);
+    Run({{{'Z', 'X'}, 3}, {{'Z', 'X'}, 0}, {{}, 0}}, 3);
 }
 
 TEST_F(ButtonLatch, ButtonsOutsideTheMaskReportEveryFrame) {
     // C is button 3, V button 4: the stage's mask 11 latches 4 but not 3.
-    Run( {{{'C'}, 4}, {{'C'}, 4}, {{'C', 'Z'}, 5}, {{'C', 'Z'}, 4}}, 3);
+    Run({{{'C'}, 4}, {{'C'}, 4}, {{'C', 'Z'}, 5}, {{'C', 'Z'}, 4}}, 3);
     HoldKeys({});
     pad.Poll(0, PADSOURCE_KEYBOARD, 60);
     pad.LatchButtons(11);
-    Run( {{{'C'}, 4}, {{'C', 'V'}, 12}, {{'C', 'V'}, 4}}, 11);
+    Run({{{'C'}, 4}, {{'C', 'V'}, 12}, {{'C', 'V'}, 4}}, 11);
 }
 
 TEST_F(ButtonLatch, MaskZeroLatchesAllEight) {
-    Run( {{{'F'}, 128}, {{'F'}, 0}, {{'F', 'A'}, 0}, {{}, 0}, {{'A'}, 16}},
-                   0);
+    Run({{{'F'}, 128}, {{'F'}, 0}, {{'F', 'A'}, 0}, {{}, 0}, {{'A'}, 16}}, 0);
 }
 
 TEST_F(ButtonLatch, LoopStopsAtTheFirstNewPress) {
     // With the latch armed and buttons 2 and 5 newly down, the loop stops at
     // button 2: button 5 stays reported on this frame as well.
-    Run( {{{'X', 'A'}, 2 | 16}, {{'X', 'A'}, 0}}, 0);
+    Run({{{'X', 'A'}, 2 | 16}, {{'X', 'A'}, 0}}, 0);
 }
 
 }  // namespace

@@ -25,18 +25,53 @@ TEST(KeyMap, PhysicalKeysToVirtualKeys) {
     struct Case {
         int scancode, virtualKey;
     } cases[] = {
-        {SC_A, 'A'},        {SC_Z, 'Z'},          {SC_1, '1'},           {SC_9, '9'},
-        {SC_0, '0'},        {SC_KP_1, 0x61},      {SC_KP_9, 0x69},       {SC_KP_0, 0x60},
-        {SC_F1, 0x70},      {SC_F12, 0x7B},       {SC_F13, 0x7C},        {SC_F24, 0x87},
-        {SC_LEFT, 0x25},    {SC_UP, 0x26},        {SC_RIGHT, 0x27},      {SC_DOWN, 0x28},
-        {SC_RETURN, 0x0D},  {SC_KP_ENTER, 0x0D},  {SC_ESCAPE, 0x1B},     {SC_SPACE, 0x20},
-        {SC_BACKSPACE, 8},  {SC_TAB, 9},          {SC_LSHIFT, 0xA0},     {SC_RSHIFT, 0xA1},
-        {SC_LCTRL, 0xA2},   {SC_RCTRL, 0xA3},     {SC_LALT, 0xA4},       {SC_RALT, 0xA5},
-        {51, 0xBA},         {46, 0xBB},           {54, 0xBC},            {45, 0xBD},
-        {55, 0xBE},         {56, 0xBF},           {53, 0xC0},            {47, 0xDB},
-        {49, 0xDC},         {48, 0xDD},           {52, 0xDE},            {SC_NONUSBACKSLASH, 0xE2},
-        {SC_INTERNATIONAL1, 0xE2}, {SC_INTERNATIONAL4, 0x1C}, {SC_INTERNATIONAL5, 0x1D},
-        {0, 0},             {-1, 0},              {511, 0},              {100000, 0},
+        {SC_A, 'A'},
+        {SC_Z, 'Z'},
+        {SC_1, '1'},
+        {SC_9, '9'},
+        {SC_0, '0'},
+        {SC_KP_1, 0x61},
+        {SC_KP_9, 0x69},
+        {SC_KP_0, 0x60},
+        {SC_F1, 0x70},
+        {SC_F12, 0x7B},
+        {SC_F13, 0x7C},
+        {SC_F24, 0x87},
+        {SC_LEFT, 0x25},
+        {SC_UP, 0x26},
+        {SC_RIGHT, 0x27},
+        {SC_DOWN, 0x28},
+        {SC_RETURN, 0x0D},
+        {SC_KP_ENTER, 0x0D},
+        {SC_ESCAPE, 0x1B},
+        {SC_SPACE, 0x20},
+        {SC_BACKSPACE, 8},
+        {SC_TAB, 9},
+        {SC_LSHIFT, 0xA0},
+        {SC_RSHIFT, 0xA1},
+        {SC_LCTRL, 0xA2},
+        {SC_RCTRL, 0xA3},
+        {SC_LALT, 0xA4},
+        {SC_RALT, 0xA5},
+        {51, 0xBA},
+        {46, 0xBB},
+        {54, 0xBC},
+        {45, 0xBD},
+        {55, 0xBE},
+        {56, 0xBF},
+        {53, 0xC0},
+        {47, 0xDB},
+        {49, 0xDC},
+        {48, 0xDD},
+        {52, 0xDE},
+        {SC_NONUSBACKSLASH, 0xE2},
+        {SC_INTERNATIONAL1, 0xE2},
+        {SC_INTERNATIONAL4, 0x1C},
+        {SC_INTERNATIONAL5, 0x1D},
+        {0, 0},
+        {-1, 0},
+        {511, 0},
+        {100000, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::VirtualKeyFromScancode(c.scancode), c.virtualKey) << c.scancode;
@@ -187,7 +222,7 @@ TEST_F(SdlFeeder, DpadCountsAsTheStickWhereTheStickIsCentred) {
     platform::JoystickReading r = read();
     EXPECT_EQ(r.x, 0u);
     EXPECT_EQ(r.y, 0u);
-    joy.SetHat(0, 2 | 4);  // right and down
+    joy.SetHat(0, 2 | 4);    // right and down
     joy.SetAxis(1, -32768);  // but the stick is pushed up: the stick wins on Y
     r = read();
     EXPECT_EQ(r.x, 65535u);
