@@ -106,12 +106,14 @@ std::thread Thread::TakeHandle() {
 }
 
 void Thread::Exit(const std::function<void()>& whileWaiting) {
+    // The process-wide flag first: once this thread sees its own quit and
+    // ends, whoever waits for it must find that no new thread may start.
+    m_gate.BeginQuitting();
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->quit = true;
     }
     m_state->changed.notify_all();
-    m_gate.BeginQuitting();
 
     std::thread::id id;
     {

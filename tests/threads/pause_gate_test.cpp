@@ -142,9 +142,8 @@ TEST_F(PauseGateTest, PauseWhileTheWorkerIsInsideAWait) {
 // The owner itself waits for the event thread's requests between its safe
 // points; an action is still carried out promptly.
 TEST_F(PauseGateTest, OwnerWaitingForRequestsCarriesTheActionOut) {
-    std::atomic<bool> stop{false};
-    ASSERT_TRUE(event.Start([&] {
-        while (!stop && !Thread::ShouldQuit()) Thread::SafePoint();
+    ASSERT_TRUE(event.Start([] {
+        while (!Thread::ShouldQuit()) Thread::SafePoint();
     }));
     ASSERT_TRUE(game.Start([&] {
         gameThreadId = std::this_thread::get_id();
@@ -162,7 +161,6 @@ TEST_F(PauseGateTest, OwnerWaitingForRequestsCarriesTheActionOut) {
     }));
     ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
     EXPECT_EQ(ranOn, gameThreadId);
-    stop = true;
 }
 
 TEST_F(PauseGateTest, NoActionIsTakenWithoutAnOwnerOrOnceQuitting) {
