@@ -1,7 +1,10 @@
 #pragma once
 // Thread: one worker thread of the game (thGame runs the frame loop, thEvent
 // one event page at a time) with its request list, through which the event
-// commands ask the game thread for sounds and music.
+// commands ask the game thread for sounds and music. thGame owns the game
+// data (Role::OwnsGameData) and carries out the debug keys' actions; thEvent
+// is a plain worker. Both live as long as the program; a Thread still holding
+// a thread when destroyed ends it with Exit.
 //
 // Shutdown order, for every Thread: Exit sets the thread's quit request and
 // the process-wide quit flag (which also releases the pause gate), waits for
