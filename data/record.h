@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "data/record_stream.h"
@@ -182,11 +183,17 @@ void VisitIntList(RecordVisitor& v, const char* name, const CheckedVector<int32_
 
 // --- files that are a counted list of records (the database tables) -------
 
+// What a table's loader does to the whole table once every record has read
+// (numbering the records, fixing record 0), before the table is committed.
+template <class T>
+using TableFinish = void (*)(CheckedVector<T>&);
+
 // Reads "version, count, records" into table; each record starts from
-// prototype and is CR-stripped. The table changes only on success.
+// prototype and is CR-stripped, then finish (when given) runs over the whole
+// table. The table changes only on success.
 template <class T>
 bool LoadTableFromBytes(std::span<const uint8_t> bytes, CheckedVector<T>& table, const T& prototype,
-                        std::string* error = nullptr) {
+                        std::string* error = nullptr, std::type_identity_t<TableFinish<T>> finish = nullptr) {
     if (bytes.size() < 4) {
         if (error) *error = "offset 0: version: file ends early";
         return false;
@@ -200,6 +207,7 @@ bool LoadTableFromBytes(std::span<const uint8_t> bytes, CheckedVector<T>& table,
         return false;
     }
     for (auto& item : items) item.StripCR();
+    if (finish) finish(items);
     table = std::move(items);
     return true;
 }
@@ -219,11 +227,12 @@ void ReportDamagedFile(std::string_view path, const std::string& error);
 bool WriteDataFile(std::string_view path, const std::vector<uint8_t>& bytes);
 
 template <class T>
-bool LoadTableFile(std::string_view path, CheckedVector<T>& table, const T& prototype) {
+bool LoadTableFile(std::string_view path, CheckedVector<T>& table, const T& prototype,
+                   std::type_identity_t<TableFinish<T>> finish = nullptr) {
     std::vector<uint8_t> bytes;
     if (!ReadDataFile(path, bytes)) return false;
     std::string error;
-    if (!LoadTableFromBytes(bytes, table, prototype, &error)) {
+    if (!LoadTableFromBytes(bytes, table, prototype, &error, finish)) {
         ReportDamagedFile(path, error);
         return false;
     }

@@ -1,0 +1,56 @@
+#include "data/class_data.h"
+
+#include "data/globals.h"
+
+void ClassData::RegisterMembers(Layout& L, int) {
+    L.ClearMembers();
+    L.AddInts("m_nIndex", &m_nIndex);
+    L.AddInts("m_nGraphic", &m_nGraphic);
+    L.AddInts("m_nMove", &m_nMove);
+    L.AddInts("m_bFlatMove", &m_bFlatMove);
+    L.AddInts("m_nExpRate", &m_nExpRate);
+    L.AddInts("m_nMaxLevel", &m_nMaxLevel);
+    L.AddInts("m_nBaseStat", m_nBaseStat, 9);
+    L.AddInts("m_nMaxStat", m_nMaxStat, 9);
+    L.AddStrings("m_strName", &m_strName);
+}
+
+void ClassData::SetDefaults() {
+    Clear();
+    Normalize();
+    m_nGraphic = 1;
+    m_nMove = 4;
+    m_bFlatMove = 0;
+    m_nExpRate = 100;
+    m_nMaxLevel = 30;
+    for (int i = 0; i < 9; ++i) {
+        m_nBaseStat[i] = 1;
+        m_nMaxStat[i] = 1;
+    }
+    for (int32_t& rate : m_vecAttributeRate) rate = 100;
+}
+
+void ClassData::Normalize() {
+    m_vecSkillPoints.resize(SysData.m_vecSkillCategory.size(), 0);
+    m_vecAttributeRate.resize(SysData.m_vecAttribute.size(), 0);
+}
+
+void ClassData::Read(RecordReader& r) {
+    DataRecord::Read(r);
+    if (r.Failed()) return;
+    if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return;
+    if (!ReadIntList(r, m_vecAttributeRate, "m_vecAttributeRate")) return;
+    Normalize();
+}
+
+void ClassData::Write(RecordWriter& w) {
+    Normalize();
+    DataRecord::Write(w);
+    WriteIntList(w, m_vecSkillPoints);
+    WriteIntList(w, m_vecAttributeRate);
+}
+
+void ClassData::VisitTail(RecordVisitor& v) {
+    VisitIntList(v, "m_vecSkillPoints", m_vecSkillPoints);
+    VisitIntList(v, "m_vecAttributeRate", m_vecAttributeRate);
+}

@@ -1,0 +1,55 @@
+#include "data/enemy_unit.h"
+
+#include "data/globals.h"
+
+EnemyUnit::EnemyUnit() { EnemyUnit::Reset(); }
+
+void EnemyUnit::Reset() {
+    Clear();
+    Unit::Reset();
+    EnemyUnit::Validate();
+    m_bRandomGrowth = 0;
+    m_bRandomSkills = 0;
+    m_nSide = SIDE_ENEMY;
+    m_vecAIRule.clear();
+    ActionEntry attack;
+    attack.Reset();
+    m_vecAction.assign(1, attack);
+}
+
+void EnemyUnit::Validate() {
+    Unit::Validate();
+    for (auto& action : m_vecAction) action.Validate();
+}
+
+void EnemyUnit::Read(RecordReader& r) {
+    Unit::Read(r);
+    if (r.Failed() || !ReadUnitTail(r)) return;
+    if (!ReadMapAIRules(r, m_vecAIRule)) return;
+    if (!ReadActionEntries(r, m_vecAction)) return;
+    Validate();
+}
+
+void EnemyUnit::Write(RecordWriter& w) {
+    Validate();
+    Unit::Write(w);
+    WriteUnitTail(w);
+    WriteRecordList(w, m_vecAIRule);
+    WriteRecordList(w, m_vecAction);
+}
+
+void EnemyUnit::VisitTail(RecordVisitor& v) {
+    VisitUnitTail(v);
+    VisitRecordList(v, "m_vecAIRule", m_vecAIRule);
+    VisitRecordList(v, "m_vecAction", m_vecAction);
+}
+
+bool EnemyUnit::HasUsableMagicAction() const {
+    // Quick entries never count.
+    for (const auto& action : m_vecAction) {
+        if (action.m_nKind != ACTION_SKILL) continue;
+        const SkillData& skill = vecSkill[action.m_nSkill];
+        if (skill.m_nEffectKind == SKILL_MAGIC_ATTACK && skill.m_nCost <= m_Stat[STAT_SP].m_nValue) return true;
+    }
+    return false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Enemy.dat records and the stage's enemies: a unit with its map AI rules
+// and its battle AI.
+
+#include "data/ai_records.h"
+#include "data/unit.h"
+
+class EnemyUnit : public Record<EnemyUnit, Unit> {
+public:
+    // One attack entry in the battle AI, no map rules.
+    EnemyUnit();
+
+    void Read(RecordReader& r) override;
+    void Write(RecordWriter& w) override;
+    void VisitTail(RecordVisitor& v) override;
+    void Reset() override;
+    // The unit's repairs, then those of every action entry.
+    void Validate() override;
+    bool HasUsableMagicAction() const override;
+
+    CheckedVector<MapAIRule> m_vecAIRule;
+    CheckedVector<ActionEntry> m_vecAction;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The game data objects that live for the whole run. They are defined in one
+// translation unit (globals.cpp), so they are built in a fixed order and torn
+// down in the reverse one.
+
+#include "data/class_data.h"
+#include "data/friend_unit.h"
+#include "data/item_data.h"
+#include "data/land_data.h"
+#include "data/skill_data.h"
+#include "data/system_data.h"
+
+extern SystemData SysData;
+extern CheckedVector<ClassData> vecClass;
+// The party pool: 64 slots, a slot being free while its class is 0.
+extern CheckedVector<FriendUnit> vecParty;
+extern CheckedVector<FriendUnit> vecFriend;
+extern CheckedVector<SkillData> vecSkill;
+extern CheckedVector<ItemData> vecItem;
+extern CheckedVector<LandData> vecLand;
+
+constexpr int PARTY_SLOTS = 64;

@@ -1,0 +1,50 @@
+#pragma once
+// One item (Item.dat).
+
+#include <string>
+
+#include "data/record.h"
+
+enum ItemKind {
+    ITEM_MEDICINE = 0,
+    ITEM_WEAPON = 1,
+    ITEM_ARMOUR = 2,    // other equipment: the armour slot
+    ITEM_TREASURE = 3,  // only held, bought and sold
+};
+
+class ItemData : public Record<ItemData> {
+public:
+    ItemData();
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+    void Read(RecordReader& r) override;
+    void Write(RecordWriter& w) override;
+
+    // Category and attribute numbers outside the system data's lists become 0.
+    void Validate();
+    // An item always acts on its user's side (0 party, 1 enemy).
+    int32_t GetTargetSide(int32_t side) const;
+
+    int32_t m_nReserved1 = 0;  // carried unchanged; not used by the player
+    int32_t m_nIndex = 0;
+    int32_t m_nPrice = 0;
+    int32_t m_nStackMax = 0;  // most of the item one slot of a list holds
+    int32_t m_nCategory = 0;
+    int32_t m_nKind = 0;
+    int32_t m_nAttribute = 0;
+    int32_t m_bPercent = 0;
+    // Medicine: what a use changes; equipment: HP and SP regained after a
+    // battle and the bonuses to the seven other stats.
+    int32_t m_nValue[9] = {};
+    int32_t m_nHit = 0;
+    int32_t m_nCritical = 0;
+    int32_t m_nReserved12 = 0;
+    int32_t m_nReserved13 = 0;
+    int32_t m_nEffectCell = 0;
+    int32_t m_nEffectColour = 0;
+    int32_t m_nReserved16 = 0;  // the 16th block of current files; 0 in files with 15
+    std::string m_strName;
+    std::string m_strDescription;
+    std::string m_strSound;  // wave file played when the item acts in a battle
+    std::string m_strReserved;
+};

@@ -1,0 +1,160 @@
+#include "data/unit.h"
+
+#include "data/globals.h"
+
+Unit::Unit() { Unit::Reset(); }
+
+void Unit::RegisterMembers(Layout& L, int v) {
+    L.ClearMembers();
+    L.AddInts("m_nIndex", &m_nIndex);
+    if (v >= 76) L.AddInts("m_bRandomName", &m_bRandomName);
+    L.AddInts("m_nSide", &m_nSide);
+    L.AddInts("m_bLeader", &m_bLeader);
+    L.AddInts("m_nClass", &m_nClass);
+    L.AddInts("m_nLevel", &m_nLevel);
+    L.AddInts("m_nMaxLevel", &m_nMaxLevel);
+    L.AddInts("m_nExp", &m_nExp);
+    L.AddInts("m_nOwnBaseStat", m_nOwnBaseStat, 9);
+    L.AddInts("m_nOwnMaxStat", m_nOwnMaxStat, 9);
+    L.AddInts("m_nStartStat", m_nStartStat, 9);
+    L.AddInts("m_nTargetStat", m_nTargetStat, 9);
+    L.AddInts("m_nGrowthCarry", m_nGrowthCarry, 9);
+    L.AddInts("m_bGrows", m_bGrows, 9);
+    L.AddInts("m_bRandomGrowth", &m_bRandomGrowth);
+    L.AddInts("m_bRandomSkills", &m_bRandomSkills);
+    L.AddInts("m_bOnMap", &m_bOnMap);
+    L.AddInts("m_bActed", &m_bActed);
+    L.AddInts("m_bFallen", &m_bFallen);
+    L.AddInts("m_nX", &m_nX);
+    L.AddInts("m_nY", &m_nY);
+    L.AddInts("m_nGroup", &m_nGroup);
+    if (v >= 72) L.AddInts("m_lpHeldEvent", &m_HeldEventSlot.m_nStored);
+    L.AddInts("m_nAiDestX", &m_nAiDestX);
+    L.AddInts("m_nAiDestY", &m_nAiDestY);
+    L.AddStrings("m_strName", &m_strName);
+    L.AddStrings("m_strComment", &m_strComment);
+}
+
+void Unit::Read(RecordReader& r) {
+    DataRecord::Read(r);
+    m_HeldEventSlot.m_nStored = 0;
+    m_nHeldEvent = NO_HELD_EVENT;
+}
+
+void Unit::Write(RecordWriter& w) {
+    m_HeldEventSlot.m_nStored = 0;
+    DataRecord::Write(w);
+}
+
+void Unit::Reset() {
+    m_nClass = 1;
+    m_nLevel = 1;
+    for (int i = 0; i < 9; ++i) {
+        m_Stat[i].Clear();
+        m_Stat[i].m_nStat = i;
+    }
+    m_Weapon.Clear();
+    m_Armour.Clear();
+    m_vecSkillPoints.clear();
+    m_vecSkill.clear();
+    m_vecLearnable.clear();
+}
+
+void Unit::ValidateEquipment(ItemSlot& slot, int32_t kind) {
+    if (static_cast<uint32_t>(slot.m_nItem) >= vecItem.size())
+        slot.m_nItem = 0;
+    else if (slot.m_nItem != 0 && vecItem[slot.m_nItem].m_nKind != kind)
+        slot.m_nItem = 0;
+}
+
+void Unit::Validate() {
+    // Units built before the tables are loaded stay as they are.
+    if (vecClass.empty()) return;
+    if (static_cast<uint32_t>(m_nClass) >= vecClass.size()) {
+        // A table holding only record 0 has no class 1 to fall back on.
+        m_nClass = vecClass.size() > 1 ? 1 : 0;
+    }
+    m_nMaxLevel = vecClass[m_nClass].m_nMaxLevel;
+    if (m_nMaxLevel <= 0) m_nMaxLevel = 1;
+    if (m_nMaxLevel > UNIT_LEVEL_LIMIT) m_nMaxLevel = UNIT_LEVEL_LIMIT;
+    if (m_nLevel > m_nMaxLevel) m_nLevel = m_nMaxLevel;
+    for (auto& growth : m_vecGrowth) growth.resize(static_cast<size_t>(m_nMaxLevel), 0);
+    ValidateEquipment(m_Weapon, ITEM_WEAPON);
+    ValidateEquipment(m_Armour, ITEM_ARMOUR);
+    Recompute();
+    for (auto& slot : m_vecSkill)
+        if (static_cast<uint32_t>(slot.m_nSkill) >= vecSkill.size()) slot.m_nSkill = 0;
+    for (auto& learnable : m_vecLearnable)
+        if (static_cast<uint32_t>(learnable.m_nSkill) >= vecSkill.size()) learnable.m_nSkill = 0;
+}
+
+void Unit::RestoreHpSp() {
+    m_Stat[STAT_HP].m_nValue = m_Stat[STAT_HP].m_nBase;
+    m_Stat[STAT_SP].m_nValue = m_Stat[STAT_SP].m_nBase;
+}
+
+void Unit::ClearActionFlags() {
+    m_bOnMap = 0;
+    m_bActed = 0;
+}
+
+void Unit::ClearMapFlags() {
+    m_bOnMap = 0;
+    m_bActed = 0;
+    m_bFallen = 0;
+}
+
+void Unit::RecoverOnWorldMap() {
+    m_bOnMap = 0;
+    m_bActed = 0;
+    RestoreHpSp();
+    if (SysData.m_bAutoRevive) m_bFallen = 0;
+}
+
+bool Unit::ReadUnitTail(RecordReader& r) {
+    for (auto& stat : m_Stat) {
+        stat.Read(r);
+        if (r.Failed()) return false;
+    }
+    m_Weapon.Read(r);
+    if (r.Failed()) return false;
+    m_Armour.Read(r);
+    if (r.Failed()) return false;
+    for (auto& growth : m_vecGrowth)
+        if (!ReadIntList(r, growth, "m_vecGrowth")) return false;
+    if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return false;
+    if (!ReadSkillSlots(r, m_vecSkill)) return false;
+    return ReadLearnableSkills(r, m_vecLearnable);
+}
+
+void Unit::WriteUnitTail(RecordWriter& w) {
+    for (auto& stat : m_Stat) stat.Write(w);
+    m_Weapon.Write(w);
+    m_Armour.Write(w);
+    for (auto& growth : m_vecGrowth) WriteIntList(w, growth);
+    WriteIntList(w, m_vecSkillPoints);
+    WriteRecordList(w, m_vecSkill);
+    WriteRecordList(w, m_vecLearnable);
+}
+
+void Unit::VisitUnitTail(RecordVisitor& v) {
+    v.BeginList("m_Stat", 9);
+    for (auto& stat : m_Stat) {
+        v.BeginRecord(nullptr);
+        stat.Visit(v);
+        v.EndRecord();
+    }
+    v.EndList();
+    v.BeginRecord("m_Weapon");
+    m_Weapon.Visit(v);
+    v.EndRecord();
+    v.BeginRecord("m_Armour");
+    m_Armour.Visit(v);
+    v.EndRecord();
+    v.BeginList("m_vecGrowth", 9);
+    for (auto& growth : m_vecGrowth) VisitIntList(v, "m_vecGrowth", growth);
+    v.EndList();
+    VisitIntList(v, "m_vecSkillPoints", m_vecSkillPoints);
+    VisitRecordList(v, "m_vecSkill", m_vecSkill);
+    VisitRecordList(v, "m_vecLearnable", m_vecLearnable);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A unit: one character of the party, the hire and fallen lists, Friend.dat,
+// Enemy.dat or the stage map. The common part of FriendUnit and EnemyUnit.
+
+#include <string>
+
+#include "data/record.h"
+#include "data/unit_parts.h"
+
+enum UnitSide {
+    SIDE_PARTY = 0,
+    SIDE_ENEMY = 1,
+};
+
+// A damaged Class.dat can name any highest level, and a unit's nine growth
+// lists are sized by it: the lists never grow beyond this many levels.
+constexpr int32_t UNIT_LEVEL_LIMIT = 9999;
+
+// No map event is held.
+constexpr int32_t NO_HELD_EVENT = -1;
+
+class Unit : public Record<Unit> {
+public:
+    Unit();
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+    // The base stream only; the held-event slot is read and dropped, and
+    // written as 0.
+    void Read(RecordReader& r) override;
+    void Write(RecordWriter& w) override;
+
+    // The start state: class 1, level 1, stats cleared and numbered, both
+    // equipment slots empty, no skill points, skills or learnable skills.
+    virtual void Reset();
+    // Repairs the references to the class, item and skill tables, sizes the
+    // growth lists by the highest level and recomputes the stats.
+    virtual void Validate();
+    // The values in effect from the bases and the two equipped items; the
+    // current HP and SP become their maxima.
+    void Recompute();
+
+    void RestoreHpSp();
+    void ClearActionFlags();
+    void ClearMapFlags();
+    void RecoverOnWorldMap();
+    // An enemy with a magic attack in its battle AI that its SP pays for.
+    virtual bool HasUsableMagicAction() const { return false; }
+
+    int32_t m_nIndex = 0;
+    std::string m_strName;
+    int32_t m_bRandomName = 0;
+    std::string m_strComment;
+    int32_t m_nSide = 0;
+    int32_t m_bLeader = 0;
+    int32_t m_nClass = 0;  // 0: an empty record (a free party slot)
+    int32_t m_nLevel = 0;
+    int32_t m_nMaxLevel = 0;
+    int32_t m_nExp = 0;  // towards the next level; 100 make a level
+    int32_t m_nOwnBaseStat[9] = {};  // 0: the class's
+    int32_t m_nOwnMaxStat[9] = {};   // 0: the class's
+    int32_t m_nStartStat[9] = {};
+    int32_t m_nTargetStat[9] = {};
+    int32_t m_nGrowthCarry[9] = {};  // hundredths of a point
+    CheckedVector<int32_t> m_vecGrowth[9];  // hundredths per level, indexed by level
+    int32_t m_bGrows[9] = {};
+    int32_t m_bRandomGrowth = 0;
+    int32_t m_bRandomSkills = 0;
+    StatBlock m_Stat[9];
+    ItemSlot m_Weapon;  // items of kind 1 only
+    ItemSlot m_Armour;  // items of kind 2 only
+    int32_t m_bOnMap = 0;
+    int32_t m_bActed = 0;
+    int32_t m_bFallen = 0;
+    int32_t m_nX = 0;
+    int32_t m_nY = 0;
+    int32_t m_nGroup = 0;  // enemy group
+    // The map event the unit carries: its index among the running stage's
+    // events, valid only while that stage runs. The file keeps a 4-byte slot
+    // for it that means nothing.
+    int32_t m_nHeldEvent = NO_HELD_EVENT;
+    LinkSlot m_HeldEventSlot;
+    int32_t m_nAiDestX = 0;
+    int32_t m_nAiDestY = 0;
+    CheckedVector<int32_t> m_vecSkillPoints;  // per skill category
+    CheckedVector<SkillSlot> m_vecSkill;
+    CheckedVector<LearnableSkill> m_vecLearnable;
+
+protected:
+    // The unit part of the tail that FriendUnit and EnemyUnit store after the
+    // base stream: stats, equipment, growth, skill points, skills, learnables.
+    bool ReadUnitTail(RecordReader& r);
+    void WriteUnitTail(RecordWriter& w);
+    void VisitUnitTail(RecordVisitor& v);
+
+private:
+    void ValidateEquipment(ItemSlot& slot, int32_t kind);
+};

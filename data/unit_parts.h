@@ -1,0 +1,54 @@
+#pragma once
+// The member records of a unit: one stat, an item slot, a skill slot, a skill
+// still to be learnt.
+
+#include "data/record.h"
+
+enum StatIndex {
+    STAT_HP = 0,
+    STAT_SP = 1,
+    STAT_ATTACK = 2,      // こうげき
+    STAT_DEFENCE = 3,     // まもり
+    STAT_MAGIC = 4,       // まりょく
+    STAT_RESISTANCE = 5,  // ていこう
+    STAT_SKILL = 6,       // わざ
+    STAT_REACTION = 7,    // はんのう
+    STAT_SPEED = 8,       // はやさ
+    STAT_COUNT = 9,
+};
+
+// One stat of a unit. For HP and SP: the maximum and the current value; for
+// the seven others: the base and the value in effect (base plus equipment).
+struct StatBlock : Record<StatBlock> {
+    int32_t m_nStat = 0;
+    int32_t m_nBase = 0;
+    int32_t m_nValue = 0;
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+};
+
+// An item number (0: empty) and how many are held.
+struct ItemSlot : Record<ItemSlot> {
+    int32_t m_nItem = 0;
+    int32_t m_nCount = 0;
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+};
+
+// A skill number (0: empty).
+struct SkillSlot : Record<SkillSlot> {
+    int32_t m_nSkill = 0;
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+};
+
+// A skill the unit learns on reaching a level.
+struct LearnableSkill : Record<LearnableSkill> {
+    int32_t m_nSkill = 1;
+    int32_t m_nLevel = 0;
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+};
+
+bool ReadSkillSlots(RecordReader& r, CheckedVector<SkillSlot>& list);
+bool ReadLearnableSkills(RecordReader& r, CheckedVector<LearnableSkill>& list);
