@@ -189,11 +189,13 @@ template <class T>
 using TableFinish = void (*)(CheckedVector<T>&);
 
 // Reads "version, count, records" into table; each record starts from
-// prototype and is CR-stripped, then finish (when given) runs over the whole
-// table. The table changes only on success.
+// prototype and is CR-stripped (unless bStripCR is false: the gamedata tool
+// keeps the bytes), then finish (when given) runs over the whole table. The
+// table changes only on success.
 template <class T>
 bool LoadTableFromBytes(std::span<const uint8_t> bytes, CheckedVector<T>& table, const T& prototype,
-                        std::string* error = nullptr, std::type_identity_t<TableFinish<T>> finish = nullptr) {
+                        std::string* error = nullptr, std::type_identity_t<TableFinish<T>> finish = nullptr,
+                        bool bStripCR = true) {
     if (bytes.size() < 4) {
         if (error) *error = "offset 0: version: file ends early";
         return false;
@@ -206,7 +208,8 @@ bool LoadTableFromBytes(std::span<const uint8_t> bytes, CheckedVector<T>& table,
         if (error) *error = r.Error();
         return false;
     }
-    for (auto& item : items) item.StripCR();
+    if (bStripCR)
+        for (auto& item : items) item.StripCR();
     if (finish) finish(items);
     table = std::move(items);
     return true;

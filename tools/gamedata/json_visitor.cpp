@@ -34,8 +34,9 @@ void JsonVisitor::Doubles(const char* name, const double* p, int count) {
 void JsonVisitor::String(const char* name, const std::string& s) {
     auto& top = m_stack.back();
     std::string text = sjis::ToUtf8(s);
-    // Consecutive strings of one array member (m_astrLines) collect into an array.
-    if (top.is_object() && top.contains(name) && name[0] == 'm' && std::string(name).rfind("m_astr", 0) == 0) {
+    // Consecutive strings of one array member (m_astrLines, m_strBgm) collect
+    // into an array: two members of a record never share a name.
+    if (top.is_object() && top.contains(name)) {
         if (!top[name].is_array()) top[name] = nlohmann::ordered_json::array({top[name]});
         top[name].push_back(text);
         return;

@@ -18,12 +18,13 @@ public:
     void BeginRecord(const char* name) override;
     void EndRecord() override;
 
-    nlohmann::ordered_json& Result() { return m_root; }
+    // The dump: the record's members at the top level. Only valid between
+    // calls (the stack may move while a record is visited).
+    nlohmann::ordered_json& Result() { return m_stack.front(); }
 
 private:
     void Put(const char* name, nlohmann::ordered_json value);
 
-    nlohmann::ordered_json m_root;
-    std::vector<nlohmann::ordered_json> m_stack;  // open records and lists
+    std::vector<nlohmann::ordered_json> m_stack;  // the dump, then the open records and lists
     std::vector<std::string> m_names;             // their names (empty in a list)
 };

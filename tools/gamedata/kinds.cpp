@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+
+#include "data/data_paths.h"
+#include "data/database_tables.h"
+#include "data/system_data.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -10,14 +16,61 @@ std::string Lower(std::string s) {
     return s;
 }
 
-[[maybe_unused]] std::function<bool(const std::string&)> NamedExactly(std::string name) {
+std::function<bool(const std::string&)> NamedExactly(std::string name) {
     return [lower = Lower(std::move(name))](const std::string& f) { return Lower(f) == lower; };
+}
+
+// The database tables in the order the game reads them: each one's repairs
+// read the system data and the tables before it.
+struct TableStep {
+    const char* kind;
+    DataFileIndex file;
+    bool (*load)(const char* path);
+};
+
+const TableStep kTableOrder[] = {
+    {"land", DATAFILE_LAND,
+     [](const char* p) { return LoadTableFile(p, vecLand, LandPrototype(), NumberTableRecords<LandData>); }},
+    {"skill", DATAFILE_SKILL,
+     [](const char* p) { return LoadTableFile(p, vecSkill, SkillPrototype(), NumberTableRecords<SkillData>); }},
+    {"item", DATAFILE_ITEM,
+     [](const char* p) { return LoadTableFile(p, vecItem, ItemPrototype(), NumberTableRecords<ItemData>); }},
+    {"class", DATAFILE_CLASS,
+     [](const char* p) { return LoadTableFile(p, vecClass, ClassPrototype(), NumberTableRecords<ClassData>); }},
+    {"friend", DATAFILE_FRIEND,
+     [](const char* p) { return LoadTableFile(p, vecFriend, FriendPrototype(), FinishFriendTable); }},
+};
+
+void WarnContext(const char* path) {
+    std::fprintf(stderr, "gamedata: %s of the game folder does not load; checking without it\n", path);
 }
 
 }  // namespace
 
 const std::vector<FileKind>& FileKinds() {
-    static const std::vector<FileKind> kinds = {};
+    static const std::vector<FileKind> kinds = {
+        {"system", NamedExactly("System.dat"), LoadSingleRecord<SystemData>},
+        {"land", NamedExactly("Land.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, LandPrototype(), NumberTableRecords<LandData>);
+         }},
+        {"skill", NamedExactly("Skill.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, SkillPrototype(), NumberTableRecords<SkillData>);
+         }},
+        {"item", NamedExactly("Item.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, ItemPrototype(), NumberTableRecords<ItemData>);
+         }},
+        {"class", NamedExactly("Class.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, ClassPrototype(), NumberTableRecords<ClassData>);
+         }},
+        {"friend", NamedExactly("Friend.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, FriendPrototype(), FinishFriendTable);
+         }},
+    };
     return kinds;
 }
 
@@ -33,4 +86,16 @@ const FileKind* FindKindForFile(const std::string& fileName) {
     return nullptr;
 }
 
-bool LoadGameContext(const std::string&, const std::string&) { return true; }
+bool LoadGameContext(const std::string& gameDir, const std::string& forKind) {
+    platform::SetGameRoot(gameDir);
+    const char* systemPath = DataFileName[DATAFILE_SYSTEM];
+    if (!platform::GameFileExists(systemPath)) return false;
+    if (Lower(forKind) == "system") return true;  // nothing is read before it
+    if (!LoadSystemData()) WarnContext(systemPath);
+    for (const TableStep& step : kTableOrder) {
+        if (Lower(forKind) == step.kind) break;
+        const char* path = DataFileName[step.file];
+        if (platform::GameFileExists(path) && !step.load(path)) WarnContext(path);
+    }
+    return true;
+}

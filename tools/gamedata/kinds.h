@@ -48,15 +48,18 @@ std::unique_ptr<LoadedFile> LoadSingleRecord(const std::vector<uint8_t>& bytes, 
     return f;
 }
 
+// Tables are read as the game reads them (each record from the table's
+// prototype, then the table's finish step) but keep their carriage returns,
+// so that a round trip gives the file back.
 template <class T>
 std::unique_ptr<LoadedFile> LoadRecordTable(const std::vector<uint8_t>& bytes, std::string& error,
-                                            const T& prototype = T{}) {
+                                            const T& prototype = T{}, TableFinish<T> finish = nullptr) {
     struct File : LoadedFile {
         CheckedVector<T> table;
         void Visit(RecordVisitor& v) override { VisitRecordList(v, "records", table); }
         std::vector<uint8_t> Save() override { return SaveTableToBytes(table); }
     };
     auto f = std::make_unique<File>();
-    if (!LoadTableFromBytes(bytes, f->table, prototype, &error)) return nullptr;
+    if (!LoadTableFromBytes(bytes, f->table, prototype, &error, finish, false)) return nullptr;
     return f;
 }
