@@ -53,7 +53,7 @@ std::unique_ptr<LoadedFile> LoadSingleRecord(const std::vector<uint8_t>& bytes, 
 // so that a round trip gives the file back.
 template <class T>
 std::unique_ptr<LoadedFile> LoadRecordTable(const std::vector<uint8_t>& bytes, std::string& error,
-                                            const T& prototype = T{}, TableFinish<T> finish = nullptr) {
+                                            const T& prototype = T{}, std::type_identity_t<TableFinish<T>> finish = nullptr) {
     struct File : LoadedFile {
         CheckedVector<T> table;
         void Visit(RecordVisitor& v) override { VisitRecordList(v, "records", table); }
