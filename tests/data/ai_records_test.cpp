@@ -129,7 +129,8 @@ TEST(AIRecords, TruncatedListsFailAndKeepTheList) {
         EXPECT_EQ(list[0].m_nWeight, 10);
     }
     CheckedVector<MapAIRule> rules;
-    RecordReader r(Le32({1000, 5, 0}), DATA_VERSION);
+    std::vector<uint8_t> tooMany = Le32({1000, 5, 0});
+    RecordReader r(tooMany, DATA_VERSION);
     EXPECT_FALSE(ReadMapAIRules(r, rules));
 }
 

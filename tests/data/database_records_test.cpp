@@ -304,8 +304,9 @@ TEST_F(DatabaseRecords, ClassListsFollowTheSystemLists) {
     cls.m_vecAttributeRate = {100, 50};
     cls.m_vecSkillPoints = {4, 5, 6, 7, 8};
     // As stored: bypass the writer's Normalize.
+    std::vector<uint8_t> base = BaseStreamAs(cls, 450);
     RecordWriter w;
-    w.Bytes(BaseStreamAs(cls, 450).data(), BaseStreamAs(cls, 450).size());
+    w.Bytes(base.data(), base.size());
     WriteIntList(w, cls.m_vecSkillPoints);
     WriteIntList(w, cls.m_vecAttributeRate);
     ClassData back = ClassPrototype();

@@ -63,7 +63,9 @@ std::unique_ptr<LoadedFile> LoadArg(const Args& a, const std::string& file, int&
                 break;
             }
     }
-    if (!gameDir.empty()) LoadGameContext(gameDir, kind->name);
+    if (!gameDir.empty() && !LoadGameContext(gameDir, kind->name))
+        std::fprintf(stderr, "%s: no data\\database\\System.dat there; checking against the built-in system data\n",
+                     gameDir.c_str());
     auto bytes = platform::ReadWholeFile(file);
     if (!bytes) {
         std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
