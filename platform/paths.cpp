@@ -94,12 +94,18 @@ std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath)
 PathResolver::PathResolver(std::filesystem::path root) : m_root(std::move(root)) {}
 
 const PathResolver::Listing& PathResolver::ListReal(const std::filesystem::path& realFolder) {
+    struct stat st {};
+    bool isDir = ::stat(realFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    int64_t changedNs = isDir ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
     auto [it, inserted] = m_cache.try_emplace(realFolder.string());
-    if (!inserted) return it->second;
     Listing& listing = it->second;
+    if (!inserted && listing.exists == isDir && listing.changedNs == changedNs) return listing;
+    listing = Listing{};
+    if (!isDir) return listing;
     DIR* dir = ::opendir(realFolder.c_str());
     if (!dir) return listing;
     listing.exists = true;
+    listing.changedNs = changedNs;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;

@@ -12,8 +12,9 @@
 // Absolute paths, drive letters and any ".." are refused: nothing from game
 // data can leave the game folder.
 //
-// Folder listings are cached (misses too) and a folder's listing is dropped
-// whenever the program writes into it.
+// Folder listings are cached (misses too). A listing is dropped whenever the
+// program writes into its folder, and read again when the folder's change
+// time moved (someone else wrote into it).
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +60,7 @@ public:
 private:
     struct Listing {
         bool exists = false;
+        int64_t changedNs = 0;           // the folder's modification time when listed
         std::vector<std::string> names;  // real names as on disk
     };
     const Listing& ListReal(const std::filesystem::path& realFolder);

@@ -100,4 +100,11 @@ TEST_F(PathResolverTest, WrittenFilesAreFoundAfterACachedMiss) {
     EXPECT_EQ(platform::ReadGameFile("user_data\\SaveData01.dat"), bytes);
 }
 
+TEST_F(PathResolverTest, FilesAddedBehindItsBackAreFound) {
+    platform::PathResolver r(root.Path());
+    EXPECT_FALSE(r.Find("Data\\later.txt"));
+    root.Write("Data/Later.txt", "x");  // not through the resolver
+    EXPECT_TRUE(r.Find("Data\\later.txt"));
+}
+
 }  // namespace
