@@ -1,0 +1,42 @@
+#pragma once
+// The program's one audio output: a mixer, and the device that pulls frames
+// from it.
+//
+// The sound effects and the music manager each hold the output while they
+// run (AcquireOutput ... ReleaseOutput); the device closes when the last of
+// them lets go, whichever that is. The application installs the real device
+// before the first user acquires it; without one (tests, tools) the output is
+// a mixer that nothing pulls, and whoever wants samples calls Render.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/mixer.h"
+
+namespace platform::audio {
+
+class OutputDevice {
+public:
+    virtual ~OutputDevice() = default;
+    // Opens the device paused, asking for wantRate. The rate obtained, or 0
+    // with the reason in error.
+    virtual int Open(int wantRate, std::string& error) = 0;
+    // Starts pulling frames from the mixer on the device's own thread.
+    virtual void Start(Mixer& mixer) = 0;
+    // Stops pulling (no Render runs after it returns) and closes the device.
+    virtual void Close() = 0;
+};
+
+// Replaces the device used from the next first acquisition on (null: none).
+void InstallOutputDevice(std::unique_ptr<OutputDevice> device);
+
+// Takes one hold on the output, opening it for the first holder. Null, with
+// the device's reason in error, when the device does not open.
+std::shared_ptr<Mixer> AcquireOutput(std::string* error = nullptr);
+// Lets one hold go; the last one closes the device.
+void ReleaseOutput();
+
+// The mixer of the open output, or null.
+std::shared_ptr<Mixer> CurrentMixer();
+
+}  // namespace platform::audio

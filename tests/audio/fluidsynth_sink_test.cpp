@@ -1,0 +1,95 @@
+#include "platform/audio/fluidsynth_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/env.h"
+
+namespace {
+
+using namespace platform::audio;
+
+class SynthTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto path = FindGeneralMidiSoundFont();
+        if (!path) GTEST_SKIP() << "no General MIDI SoundFont installed";
+        auto made = CreateFluidSynthSink(44100, *path);
+        ASSERT_TRUE(made.sink) << made.error;
+        synth = std::move(made.sink);
+    }
+
+    double Energy(size_t frames) {
+        std::vector<float> out(frames * 2);
+        synth->Render(out.data(), frames);
+        double e = 0;
+        for (float v : out) e += v * v;
+        return e;
+    }
+
+    std::unique_ptr<FluidSynthSink> synth;
+};
+
+TEST_F(SynthTest, NoteSoundsAndSilenceReleasesItEvenUnderSustain) {
+    EXPECT_LT(Energy(4410), 1e-9);
+    synth->ShortMessage(0xB0 | 64 << 8 | 127 << 16);  // sustain pedal down
+    synth->ShortMessage(0x90 | 60 << 8 | 100 << 16);
+    EXPECT_GT(Energy(4410), 1.0);
+    synth->Silence();
+    Energy(44100 * 2);  // the release tail
+    EXPECT_LT(Energy(4410), 1e-6);
+}
+
+TEST_F(SynthTest, MissingBanksFallBack) {
+    // Melodic: a variation bank the SoundFont lacks plays bank 0.
+    synth->ShortMessage(0xB0 | 0 << 8 | 99 << 16);
+    synth->ShortMessage(0xC0 | 1 << 8);
+    auto melodic = synth->ChannelProgram(0);
+    ASSERT_TRUE(melodic);
+    EXPECT_EQ(melodic->bank, 0);
+    EXPECT_EQ(melodic->program, 1);
+    // Drums: a kit the SoundFont lacks plays the standard kit.
+    synth->ShortMessage(0xC9 | 99 << 8);
+    auto drums = synth->ChannelProgram(9);
+    ASSERT_TRUE(drums);
+    EXPECT_EQ(drums->bank, 128);
+    EXPECT_EQ(drums->program, 0);
+}
+
+TEST_F(SynthTest, GeneralMidiOnSysExResetsTheChannels) {
+    synth->ShortMessage(0xB0 | 7 << 8 | 0 << 16);  // channel volume 0
+    synth->ShortMessage(0x90 | 64 << 8 | 100 << 16);
+    EXPECT_LT(Energy(4410), 1e-6);
+    synth->Silence();
+    Energy(44100 * 2);
+    const uint8_t gmOn[] = {0x7E, 0x7F, 0x09, 0x01};
+    synth->SysEx(gmOn);
+    synth->ShortMessage(0x90 | 64 << 8 | 100 << 16);
+    EXPECT_GT(Energy(4410), 1.0);
+}
+
+TEST_F(SynthTest, ResetControllersLetsGoOfTheSustainPedal) {
+    synth->ShortMessage(0xB0 | 64 << 8 | 127 << 16);
+    synth->ResetControllers();
+    synth->ShortMessage(0x90 | 60 << 8 | 100 << 16);
+    EXPECT_GT(Energy(4410), 1.0);
+    synth->ShortMessage(0x80 | 60 << 8);
+    Energy(44100 * 2);
+    EXPECT_LT(Energy(4410), 1e-6);
+}
+
+TEST(SoundFont, EnvironmentOverrideMustExist) {
+    platform::SetEnv("GAME_SOUNDFONT", "/nonexistent/none.sf2");
+    auto found = FindGeneralMidiSoundFont();
+    EXPECT_NE(found.value_or(""), "/nonexistent/none.sf2");
+    platform::UnsetEnv("GAME_SOUNDFONT");
+}
+
+TEST(SoundFont, BadFileGivesNoSynth) {
+    auto made = CreateFluidSynthSink(44100, "/nonexistent/none.sf2");
+    EXPECT_FALSE(made.sink);
+    EXPECT_FALSE(made.error.empty());
+}
+
+}  // namespace
