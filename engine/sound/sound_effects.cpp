@@ -184,7 +184,7 @@ int DSPlayFromFile(SoundBufferGrope& group, const std::string& file, int32_t vol
     Guard guard(layer.lock);
     DSReleaseBufferGrope(group);
     if (!DSCreateBufferGropeFromFile(group, file, 1, volume)) {
-        TraceLogF(sjis::SJ("DSCreateBufferGropeFromFile失敗！").c_str());
+        TraceLog(sjis::SJ("DSCreateBufferGropeFromFile失敗！").c_str());
         return 0;
     }
     DSPlayBuffer(group, 0, 0);
