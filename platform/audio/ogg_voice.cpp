@@ -56,7 +56,7 @@ struct OggVoice::Decoder {
         if (size == 0) return 0;
         size_t left = d->bytes.size() - d->readPos;
         size_t items = std::min(count, left / size);
-        std::memcpy(ptr, d->bytes.data() + d->readPos, items * size);
+        if (items > 0) std::memcpy(ptr, d->bytes.data() + d->readPos, items * size);
         d->readPos += items * size;
         return items;
     }

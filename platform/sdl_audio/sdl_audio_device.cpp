@@ -13,11 +13,7 @@ constexpr Uint16 kDeviceFrames = 1024;
 
 std::unique_ptr<SdlAudioDevice> CreateSdlAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
 
-SdlAudioDevice::~SdlAudioDevice() {
-    // Global destructors may run after SDL has shut down: then there is no
-    // device left to close.
-    if (m_device != 0 && SDL_WasInit(SDL_INIT_AUDIO)) Close();
-}
+SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 int SdlAudioDevice::Open(int wantRate, std::string& error) {
     if (m_device != 0) Close();
@@ -50,6 +46,13 @@ void SdlAudioDevice::Start(audio::Mixer& mixer) {
 
 void SdlAudioDevice::Close() {
     if (m_device == 0) return;
+    // Global destructors may run after SDL has shut down, which closed the
+    // device already: there is nothing left to touch then.
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        m_device = 0;
+        m_mixer = nullptr;
+        return;
+    }
     SDL_CloseAudioDevice(m_device);  // waits for a running callback
     m_device = 0;
     m_mixer = nullptr;

@@ -43,11 +43,12 @@ protected:
     static constexpr int kRate = 44100;
     std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>(kRate);
     RecordingSink sink;
-    MidiStream stream;
     std::vector<MidiNotice> notices;
     std::vector<uint32_t> flagsAtNotice;  // the header's flags when its notice came
+    // The buffers outlive the stream, which may still hold them queued.
     std::vector<MidiHeader> headers = std::vector<MidiHeader>(2);
     std::vector<std::vector<uint8_t>> storage = std::vector<std::vector<uint8_t>>(2);
+    MidiStream stream;
 
     void SetUp() override {
         ASSERT_EQ(stream.Open(mixer, &sink,

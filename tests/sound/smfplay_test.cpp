@@ -171,6 +171,25 @@ TEST_F(PlayerTest, PlayerWithoutSynthIgnoresPlayAndStop) {
     EXPECT_NE(Report().find("Midi bgm\\s.mid Open no SoundFont found"), std::string::npos);
 }
 
+// A pump that cannot start, as when the callback thread cannot be created.
+struct DeadPump : CallbackPump {
+    bool Start(Handler) override { return false; }
+    void Post(const audio::MidiNotice&) override {}
+    void Quit() override {}
+};
+
+TEST_F(PlayerTest, PlayerWhoseCallbackThreadDoesNotStartHasNoStream) {
+    Write("bgm/n.mid", ShortTune());
+    output.makePump = [] { return std::make_unique<DeadPump>(); };
+    smfplay player("bgm\\n.mid", output);
+    EXPECT_FALSE(player.HasStream());
+    player.Play(1);
+    Step(4096);
+    EXPECT_EQ(player.State(), 0);
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_NE(Report().find("Midi bgm\\n.mid Open cannot start the callback thread"), std::string::npos);
+}
+
 TEST_F(PlayerTest, DivisionZeroKeepsTheDefault) {
     Write("bgm/z.mid", File(0, 0, {Track().Event(96, {0x90, 1, 1}).End()}));
     smfplay player("bgm\\z.mid", output);
