@@ -1,0 +1,82 @@
+#include "engine/draw/scene.h"
+
+#include "engine/draw/blit.h"
+#include "engine/draw/draw_internal.h"
+#include "engine/draw/draw_state.h"
+#include "engine/util/log.h"
+
+int DDBeginScene() {
+    if (!lpDevice || !lpDTCon) return 0;
+    lpDTCon->bInScene = 1;
+    return 1;
+}
+
+void DDEndScene() {
+    if (lpDevice && lpDTCon && lpDTCon->bInScene) lpDTCon->bInScene = 0;
+}
+
+int DDSetRenderTarget(int32_t, SurfaceData& sd) {
+    if (!lpDevice || !sd.lpDT || !sd.lpDT->bRenderTarget) return 0;
+    if (!sd.lpDT->lpTexture) {
+        ReportLogAndTrace("SetRenderTarget Err %x (%s)", static_cast<unsigned>(kResultInvalidCall),
+                          sd.szFileName.c_str());
+        return 0;
+    }
+    lpDevice->lpRenderTarget = &sd;
+    return 1;
+}
+
+void DDSetVirBackBuffer(int32_t on) {
+    if (!lpDTCon) return;
+    if (lpDTCon->bVirBack && !on) DDCopyVirBackBuffer(BackBuffer, VirBackBuffer);
+    lpDTCon->bVirBack = on;
+    lpDTCon->lpDefaultRT = on ? &BackBuffer : &VirBackBuffer;
+    if (lpDTCon->lpDefaultRT->Pixels()) DDSetRenderTarget(0, *lpDTCon->lpDefaultRT);
+}
+
+SurfaceData& DDRedirectBackBuffer(SurfaceData& sd) {
+    if (lpDTCon && lpDTCon->bVirBack && &sd == &BackBuffer) return VirBackBuffer;
+    return sd;
+}
+
+void DDCopyVirBackBuffer(SurfaceData&, SurfaceData&) {
+    if (!lpDTCon) return;
+    lpDTCon->bCopyVirBack = 1;
+    lpDTCon->nBltAlphaOp = TextureOp::Disable;
+    DDBlt(BackBuffer, 0, 0, VirBackBuffer.nWidth, VirBackBuffer.nHeight, VirBackBuffer, 0, 0, 0);
+    lpDTCon->nBltAlphaOp = TextureOp::SelectArg1;
+    lpDTCon->bCopyVirBack = 0;
+}
+
+bool BeginTargetDraw(SurfaceData& dst) { return DDBeginScene() && DDSetRenderTarget(0, dst); }
+
+void EndTargetDraw() {
+    if (lpDTCon && lpDTCon->lpDefaultRT && lpDTCon->lpDefaultRT->Pixels())
+        DDSetRenderTarget(0, *lpDTCon->lpDefaultRT);
+}
+
+uint32_t TransparentClearColor(const SurfaceData& dst) {
+    if (!lpDTCon || &dst != &BackBuffer) return 0;
+    if (g_nBpp == 32) return lpDTCon->dwTransmitColor;
+    const uint32_t t = lpDTCon->wTransmit_16Back;
+    const ChannelTable& c = TextureChannels;
+    return platform::MakeArgb(255, ExpandSpec(c.Red(t), uint32_t(c.nRedMask)),
+                              ExpandSpec(c.Green(t), uint32_t(c.nGreenMask)),
+                              ExpandSpec(c.Blue(t), uint32_t(c.nBlueMask)));
+}
+
+void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,
+                     TextureOp alphaOp) {
+    Image* target = dst.Pixels();
+    const Image* texture = src.Pixels();
+    if (!target || !texture || !lpDevice) return;
+    TextureStage stage;
+    stage.colorOp = colorOp;
+    stage.colorArg1 = TextureArg::Texture;
+    stage.colorArg2 = TextureArg::Diffuse;
+    stage.alphaOp = alphaOp;
+    stage.alphaArg1 = TextureArg::Texture;
+    stage.alphaArg2 = TextureArg::Diffuse;
+    lpDevice->stage = stage;
+    DrawQuad(*target, quad, texture, stage, lpDevice->states.dwTextureFactor);
+}
