@@ -380,6 +380,28 @@ void DDReleaseAll() {
 
 void DDUnInit() { DDReleaseAll(); }
 
+void ResetDrawingLayerForTest() {
+    DDReleaseAll();
+    for (SurfaceData* sd : {&PrimarySD, &BackBuffer, &FadeSD, &VirBackBuffer, &WorkSD}) *sd = SurfaceData{};
+    for (int32_t n = 0; n < Surfaces.Size(); ++n) Surfaces[n] = SurfaceData{};
+    InitSurfaceDefs();
+    SurfaceList.clear();
+    PaletteTable = {};
+    DisplayPalette = {};
+    TextureChannels = ChannelTable{};
+    BackBufferChannels = ChannelTable{};
+    g_bUseD3D = g_nScreenWidth = g_nScreenHeight = g_nBpp = g_bDDWindowed = g_bVSync = 0;
+    g_nRefreshRate = g_bUseRefreshRate = g_nSurfaceCount = g_bDDInitialized = g_bDDSetUpOnce = 0;
+    g_dwDDColorKey = 0;
+    g_lpSurfaces = nullptr;
+    g_lpSurfaceDefs = nullptr;
+    g_rcClient = Rect{};
+    g_nDesktopBpp = 0;
+    ResetDrawFaultsForTest();
+    DeviceCaps() = DrawCaps{};
+    SetDDIVersionForTest(0);
+}
+
 void DDResetBltColor() {
     if (lpDTCon) lpDTCon->dwBltColor = 0xFFFFFFFFu;
 }

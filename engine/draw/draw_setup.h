@@ -34,6 +34,9 @@ void DDAnalysePixelFormat(ChannelTable& table);
 void DDReleaseAll();
 void DDUnInit();
 
+// Returns the whole layer to its state at program start (tests).
+void ResetDrawingLayerForTest();
+
 void DDResetBltColor();
 void DDResetColorOp();
 void DDSetAlphaOp(TextureOp op);
