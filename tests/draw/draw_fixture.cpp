@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/util/log.h"
 #include "platform/clock.h"
 #include "platform/image/image_file.h"
 
@@ -135,8 +136,13 @@ Picture PictureOf(const platform::Frame& frame) {
     return ::testing::AssertionFailure() << buf << " (pictures in draw_failures/)";
 }
 
+std::string DrawLayerTest::ReportText() const { return m_game.Read("Report_Game.txt"); }
+std::string DrawLayerTest::TraceText() const { return m_game.Read("EC_Game.txt"); }
+
 void DrawLayerTest::SetUp() {
     ResetDrawingLayerForTest();
+    CreateReportLog("Report_Game.txt");
+    SetTraceLog(1, "EC_Game.txt");
     ResetFrameTimingForTest();
     platform::UseVirtualClock(true, 5'000'000);
     WriteFixtureGame(m_game);
@@ -144,6 +150,7 @@ void DrawLayerTest::SetUp() {
 
 void DrawLayerTest::TearDown() {
     ResetDrawingLayerForTest();
+    SetTraceLog(0, "");
     ResetFrameTimingForTest();
     platform::UseVirtualClock(false);
 }

@@ -75,6 +75,10 @@ protected:
     // the display received.
     platform::Frame Present();
 
+    // The report and trace logs of the test (both started afresh by SetUp).
+    std::string ReportText() const;
+    std::string TraceText() const;
+
     TempGameFolder m_game;
     platform::NullDisplay m_display;
     Mode m_mode = Mode::D3D32Window;
