@@ -1,8 +1,10 @@
 #include "engine/draw/dd_blit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -21,28 +23,42 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
     const bool sameSize = dw == sw && dh == sh;
     const uint32_t mask = ColorBits(dst.Format());
     const uint32_t keyBits = key ? (*key & mask) : 0;
+    thread_local std::vector<int32_t> columns;
+    columns.resize(size_t(dw));
+    for (int32_t j = 0; j < dw; ++j) columns[size_t(j)] = sameSize ? j : int32_t(int64_t(j) * sw / dw);
     for (int32_t i = 0; i < dh; ++i) {
         const int32_t sy = sr.m_nTop + (sameSize ? i : int32_t(int64_t(i) * sh / dh));
         const T* from = src.Row<T>(sy) + sr.m_nLeft;
         T* to = dst.Row<T>(dr.m_nTop + i) + dr.m_nLeft;
         if (sameSize && !key) {
             std::memcpy(to, from, sizeof(T) * size_t(dw));
-            continue;
-        }
-        for (int32_t j = 0; j < dw; ++j) {
-            const T p = from[sameSize ? j : int32_t(int64_t(j) * sw / dw)];
-            if (key && (uint32_t(p) & mask) == keyBits) continue;
-            to[j] = p;
+        } else if (sameSize) {
+            for (int32_t j = 0; j < dw; ++j)
+                if ((uint32_t(from[j]) & mask) != keyBits) to[j] = from[j];
+        } else {
+            for (int32_t j = 0; j < dw; ++j) {
+                const T p = from[columns[size_t(j)]];
+                if (!key || (uint32_t(p) & mask) != keyBits) to[j] = p;
+            }
         }
     }
+}
+
+template <class T>
+void Fill(Image& dst, const Rect& r, uint32_t raw) {
+    for (int32_t y = r.m_nTop; y < r.m_nBottom; ++y)
+        std::fill_n(dst.Row<T>(y) + r.m_nLeft, r.Width(), static_cast<T>(raw));
 }
 
 }  // namespace
 
 bool DdColorFill(Image& dst, const Rect& rect, uint32_t raw) {
     if (!Inside(dst, rect)) return false;
-    for (int32_t y = rect.m_nTop; y < rect.m_nBottom; ++y)
-        for (int32_t x = rect.m_nLeft; x < rect.m_nRight; ++x) dst.Set(x, y, raw);
+    switch (dst.BytesPerPixel()) {
+        case 1: Fill<uint8_t>(dst, rect, raw); break;
+        case 2: Fill<uint16_t>(dst, rect, raw); break;
+        default: Fill<uint32_t>(dst, rect, raw); break;
+    }
     return true;
 }
 

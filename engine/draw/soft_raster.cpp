@@ -1,6 +1,7 @@
 #include "engine/draw/soft_raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -81,13 +82,19 @@ bool IsPlainBlit(const TextureStage& st, uint32_t diffuse) {
     return colorIsTexel && alphaIsTexel;
 }
 
+// (s x a + d x (255 - a) + 127) / 255 on all four channels, two channels at a
+// time in 16-bit lanes; (x + 127) / 255 is computed exactly as
+// (t + (t >> 8)) >> 8 with t = x + 128, which holds for every x up to 255 x 255.
 uint32_t Blend(uint32_t s, uint32_t d) {
     const uint32_t a = s >> 24;
     const uint32_t na = 255u - a;
-    auto ch = [&](int shift) {
-        return ((((s >> shift) & 255u) * a + ((d >> shift) & 255u) * na + 127u) / 255u) << shift;
+    auto lanes = [&](uint32_t sl, uint32_t dl) {
+        const uint32_t t = sl * a + dl * na + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     };
-    return ch(24) | ch(16) | ch(8) | ch(0);
+    const uint32_t rb = lanes(s & 0x00FF00FFu, d & 0x00FF00FFu);
+    const uint32_t ag = lanes((s >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu);
+    return rb | (ag << 8);
 }
 
 template <PixelFormat F>
@@ -120,19 +127,35 @@ void DrawConstant(Image& target, const Span& s, uint32_t color) {
 struct Sampling {
     std::vector<int32_t> cols;  // texel column of each target column x0..x1-1
     std::vector<int32_t> rows;  // texel row of each target row y0..y1-1
+    bool contiguous = false;    // the columns run one by one from cols[0]
 };
 
 template <PixelFormat D, PixelFormat T>
 void DrawTextured(Image& target, const Span& s, const Image& tex, const Sampling& smp,
                   const TextureStage& st, bool plain, uint32_t diffuse, uint32_t factor) {
+    const int32_t width = s.x1 - s.x0;
     for (int32_t y = s.y0; y < s.y1; ++y) {
-        RawOf<D>* row = target.Row<RawOf<D>>(y);
+        RawOf<D>* row = target.Row<RawOf<D>>(y) + s.x0;
         const RawOf<T>* texRow = tex.Row<RawOf<T>>(smp.rows[size_t(y - s.y0)]);
-        const int32_t* col = smp.cols.data() - s.x0;
-        for (int32_t x = s.x0; x < s.x1; ++x) {
-            uint32_t texel = FetchArgb(T, texRow[col[x]]);
+        if (plain && smp.contiguous) {
+            const RawOf<T>* from = texRow + smp.cols[0];
+            if constexpr (T == PixelFormat::ARGB8888 &&
+                          (D == PixelFormat::XRGB8888 || D == PixelFormat::ARGB8888)) {
+                // A wholly opaque run of texels is a plain copy.
+                uint32_t all = 0xFFFFFFFFu;
+                for (int32_t i = 0; i < width; ++i) all &= from[i];
+                if ((all >> 24) == 255u) {
+                    std::memcpy(row, from, size_t(width) * 4);
+                    continue;
+                }
+            }
+            for (int32_t i = 0; i < width; ++i) Put<D>(row[i], FetchArgb(T, from[i]));
+            continue;
+        }
+        for (int32_t i = 0; i < width; ++i) {
+            uint32_t texel = FetchArgb(T, texRow[smp.cols[size_t(i)]]);
             if (!plain) texel = ApplyStage(st, texel, diffuse, factor);
-            Put<D>(row[x], texel);
+            Put<D>(row[i], texel);
         }
     }
 }
@@ -182,7 +205,8 @@ void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureS
         return;
     }
 
-    Sampling smp;
+    // The tables are kept between quads: a frame draws hundreds of small ones.
+    thread_local Sampling smp;
     smp.cols.resize(size_t(s.x1 - s.x0));
     smp.rows.resize(size_t(s.y1 - s.y0));
     for (int32_t x = s.x0; x < s.x1; ++x) {
@@ -195,6 +219,9 @@ void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureS
         smp.rows[size_t(y - s.y0)] =
             Wrap(q.sy + FloorDiv((2 * i + 1) * q.sh, 2 * int64_t(q.dh)), texture->Height());
     }
+    smp.contiguous = smp.cols.back() - smp.cols.front() == s.x1 - s.x0 - 1 &&
+                     std::is_sorted(smp.cols.begin(), smp.cols.end()) &&
+                     std::adjacent_find(smp.cols.begin(), smp.cols.end()) == smp.cols.end();
     const bool plain = IsPlainBlit(stage, q.diffuse);
     const Image& tex = *texture;
     switch (target.Format()) {

@@ -34,7 +34,7 @@ bool CreateBlankTexture(SurfaceData& sd, int32_t width, int32_t height, int32_t 
     DeviceTexture& dt = *sd.lpDT;
     if (!restore) {
         sd.szSurfaceType = "OffScreen";
-        sd.szFileName = "E";
+        sd.szFileName.assign(1, 'E');  // (assigning the literal trips a false -Wrestrict in GCC 12)
         dt.nDTMemType = dtMemType;
         dt.lpTexture.reset();
         dt.bColorKey = colorKey == 1;
