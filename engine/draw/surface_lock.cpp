@@ -20,7 +20,7 @@ bool SurfaceLock::Lock(SurfaceData& sd) {
                 DebugErrorBoxF("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
             return false;
         }
-    } else if (!DDLock(sd, image, g_nBpp)) {
+    } else if (!DDLock(sd, image, g_nBpp) || !image) {
         return false;
     }
     m_lpSD = target;

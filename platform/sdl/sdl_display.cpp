@@ -141,6 +141,8 @@ bool SdlDisplay::Open(const SdlDisplayOptions& options) {
 }
 
 void SdlDisplay::Close() {
+    // SDL belongs to the window thread: elsewhere the objects are left alone.
+    if (m->window && std::this_thread::get_id() != m->windowThread) return;
     if (m->texture) SDL_DestroyTexture(m->texture);
     if (m->renderer) SDL_DestroyRenderer(m->renderer);
     if (m->window) SDL_DestroyWindow(m->window);

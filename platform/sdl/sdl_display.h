@@ -35,7 +35,7 @@ public:
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-    // Window thread.
+    // Window thread (Close and the destructor do nothing elsewhere).
     bool Open(const SdlDisplayOptions& options);
     void Close();
     // Pumps SDL's events (they stay queued for the message loop), applies the
