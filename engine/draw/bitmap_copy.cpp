@@ -189,9 +189,9 @@ int DDMakeIndexMap(std::vector<uint8_t>& map, SurfaceData& sd) {
             uint32_t key;
             if (d3d16) {
                 if (p == 0 && locked.lpDT && locked.lpDT->bColorKey) continue;  // index 0
-                key = (ExpandSpec(t.Red(p), uint32_t(t.nRedMask)) << 16) |
-                      (ExpandSpec(t.Green(p), uint32_t(t.nGreenMask)) << 8) |
-                      ExpandSpec(t.Blue(p), uint32_t(t.nBlueMask));
+                key = (WidenTrunc(t.Red(p), uint32_t(t.nRedMask)) << 16) |
+                      (WidenTrunc(t.Green(p), uint32_t(t.nGreenMask)) << 8) |
+                      WidenTrunc(t.Blue(p), uint32_t(t.nBlueMask));
             } else if (dd16) {
                 key = p;
             } else if (g_nBpp == 24 || g_nBpp == 32) {

@@ -1,6 +1,6 @@
 #pragma once
 // The two back ends' contexts and the objects that stand in for the
-// interfaces of the original platform.
+// graphics interfaces the two back ends are named after.
 //
 // "Direct3D": a software device (SoftDevice) with a fixed set of render
 // states; DTContext holds the layer's state for that back end.

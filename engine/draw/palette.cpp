@@ -66,9 +66,9 @@ int DDSetTransmit(const std::string& file) {
             DDSetTransmit(uint8_t(r), uint8_t(g), uint8_t(b));
             // wTransmit_16Back is the exact texel; the 8-bit places hold the
             // colour widened to 8 bits, so blank surfaces clear to it.
-            const uint32_t r8 = ExpandSpec(r, uint32_t(t.nRedMask));
-            const uint32_t g8 = ExpandSpec(g, uint32_t(t.nGreenMask));
-            const uint32_t b8 = ExpandSpec(b, uint32_t(t.nBlueMask));
+            const uint32_t r8 = WidenTrunc(r, uint32_t(t.nRedMask));
+            const uint32_t g8 = WidenTrunc(g, uint32_t(t.nGreenMask));
+            const uint32_t b8 = WidenTrunc(b, uint32_t(t.nBlueMask));
             lpDTCon->rgbTransmit = RGBTRIPLE{uint8_t(b8), uint8_t(g8), uint8_t(r8)};
             lpDTCon->dwTransmitColor = platform::MakeArgb(255, r8, g8, b8);
             TraceLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
@@ -142,9 +142,9 @@ void DDSetPalette_UnPal(std::array<PALETTEENTRY, 256>& palette, SurfaceData& sd)
             PALETTEENTRY& e = palette[size_t(16 * r + c)];
             if (lpDTCon && g_nBpp == 16) {
                 if (t.Alpha(p)) {
-                    e.peRed = uint8_t(ExpandSpec(t.Red(p), uint32_t(t.nRedMask)));
-                    e.peGreen = uint8_t(ExpandSpec(t.Green(p), uint32_t(t.nGreenMask)));
-                    e.peBlue = uint8_t(ExpandSpec(t.Blue(p), uint32_t(t.nBlueMask)));
+                    e.peRed = uint8_t(WidenTrunc(t.Red(p), uint32_t(t.nRedMask)));
+                    e.peGreen = uint8_t(WidenTrunc(t.Green(p), uint32_t(t.nGreenMask)));
+                    e.peBlue = uint8_t(WidenTrunc(t.Blue(p), uint32_t(t.nBlueMask)));
                 }
             } else if (lpDTCon && g_nBpp == 32) {
                 if (p >> 24) e = PALETTEENTRY{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
@@ -198,7 +198,7 @@ uint32_t PalNumToPixel(uint32_t palNum) {
 PALETTEENTRY PaletteToRGB8(const PALETTEENTRY& entry) {
     if (lpDTCon || g_nBpp != 16) return entry;
     const ChannelTable& t = TextureChannels;
-    return PALETTEENTRY{uint8_t(ExpandSpec(entry.peRed, uint32_t(t.nRedMask))),
-                        uint8_t(ExpandSpec(entry.peGreen, uint32_t(t.nGreenMask))),
-                        uint8_t(ExpandSpec(entry.peBlue, uint32_t(t.nBlueMask))), entry.peFlags};
+    return PALETTEENTRY{uint8_t(WidenTrunc(entry.peRed, uint32_t(t.nRedMask))),
+                        uint8_t(WidenTrunc(entry.peGreen, uint32_t(t.nGreenMask))),
+                        uint8_t(WidenTrunc(entry.peBlue, uint32_t(t.nBlueMask))), entry.peFlags};
 }

@@ -9,7 +9,7 @@
 // - platform::ReduceRound, (c x mask + 127) / 255: the quad rasteriser's
 //   blended and cleared pixels.
 // and two back to 8 bits:
-// - ExpandSpec, c x 255 / mask truncated: where palette entries are read back
+// - WidenTrunc, c x 255 / mask truncated: where palette entries are read back
 //   from 16-bit pixels;
 // - bit replication (platform::FetchArgb): texel fetch and the display.
 
@@ -47,4 +47,4 @@ struct ChannelTable {
 ChannelTable ChannelsOf(PixelFormat format);
 
 constexpr uint32_t ReduceTrunc(uint32_t c8, uint32_t mask) { return c8 * mask / 255u; }
-constexpr uint32_t ExpandSpec(uint32_t c, uint32_t mask) { return mask ? c * 255u / mask : 0u; }
+constexpr uint32_t WidenTrunc(uint32_t c, uint32_t mask) { return mask ? c * 255u / mask : 0u; }

@@ -60,9 +60,9 @@ uint32_t TransparentClearColor(const SurfaceData& dst) {
     if (g_nBpp == 32) return lpDTCon->dwTransmitColor;
     const uint32_t t = lpDTCon->wTransmit_16Back;
     const ChannelTable& c = TextureChannels;
-    return platform::MakeArgb(255, ExpandSpec(c.Red(t), uint32_t(c.nRedMask)),
-                              ExpandSpec(c.Green(t), uint32_t(c.nGreenMask)),
-                              ExpandSpec(c.Blue(t), uint32_t(c.nBlueMask)));
+    return platform::MakeArgb(255, WidenTrunc(c.Red(t), uint32_t(c.nRedMask)),
+                              WidenTrunc(c.Green(t), uint32_t(c.nGreenMask)),
+                              WidenTrunc(c.Blue(t), uint32_t(c.nBlueMask)));
 }
 
 void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,

@@ -18,7 +18,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 class BitmapCopy : public DrawLayerTest {
 protected:
     void WriteWideSheet() {
-        BmpSpec s;
+        BmpFixture s;
         s.width = 120, s.height = 4, s.bitCount = 8;
         s.table = FixtureTable();
         for (int32_t y = 0; y < 4; ++y)
@@ -68,7 +68,7 @@ TEST_F(BitmapCopy, MirrorOffsetTable) {
 }
 
 TEST_F(BitmapCopy, SixteenBitCopiesOfTrueColourSheetsNeverTurnOpaquePixelsTransparent) {
-    BmpSpec s;
+    BmpFixture s;
     s.width = 4, s.height = 1, s.bitCount = 24;
     s.rgb = {0xFF00FF, 0xFF03FF, 0xFF04FF, 0x000000};  // the key, two that reduce to it, black
     m_game.Write("bmp/True.bmp", WriteBmp(s));
@@ -85,12 +85,12 @@ TEST_F(BitmapCopy, SixteenBitCopiesOfTrueColourSheetsNeverTurnOpaquePixelsTransp
 }
 
 TEST_F(BitmapCopy, EightBitModesTakeIndicesFromIndexedBitmapsOnly) {
-    BmpSpec four;
+    BmpFixture four;
     four.width = 4, four.height = 2, four.bitCount = 4;
     four.table = FirstEntries(16);
     four.indices = {1, 2, 3, 4, 5, 6, 7, 15};
     m_game.Write("bmp/Four.bmp", WriteBmp(four));
-    BmpSpec rgb;
+    BmpFixture rgb;
     rgb.width = 2, rgb.height = 2, rgb.bitCount = 24;
     rgb.rgb.assign(4, 0x123456);
     m_game.Write("bmp/Rgb.bmp", WriteBmp(rgb));
@@ -115,14 +115,14 @@ TEST_F(BitmapCopy, ASheetThatChangedSizeIsNotCopiedAtEightBits) {
 TEST_F(BitmapCopy, IndexMapsNameTheFirstMatchingEntry) {
     // Entries 30 and 31 both black: black pixels and, under Direct3D at 32
     // bits, the transparent ones (0 compares as black) get 30.
-    BmpSpec pal;
+    BmpFixture pal;
     pal.width = 16, pal.height = 24, pal.bitCount = 8;
     pal.table = FixtureTable();
     pal.table[30] = pal.table[31] = BmpRgb{0, 0, 0};
     for (int32_t y = 0; y < 24; ++y)
         for (int32_t x = 0; x < 16; ++x) pal.indices.push_back(y < 8 ? 0 : uint8_t(16 * (y - 8) + x));
     m_game.Write("bmp/Palette.bmp", WriteBmp(pal));
-    BmpSpec sheet;
+    BmpFixture sheet;
     sheet.width = 4, sheet.height = 1, sheet.bitCount = 24;
     sheet.rgb = {0xFF00FF, 0x000000, FixtureRgb(77), 0x00FF00};  // transparent, black, entry 77, none
     m_game.Write("bmp/MapChara.bmp", WriteBmp(sheet));

@@ -72,16 +72,16 @@ const Sheet& MapCharaSheet() {
 }
 
 std::vector<uint8_t> SheetFile(const Sheet& sheet) {
-    BmpSpec spec;
-    spec.width = sheet.width;
-    spec.height = sheet.height;
-    spec.bitCount = 8;
-    spec.table = FixtureTable();
-    spec.indices.resize(size_t(sheet.width) * size_t(sheet.height));
+    BmpFixture layout;
+    layout.width = sheet.width;
+    layout.height = sheet.height;
+    layout.bitCount = 8;
+    layout.table = FixtureTable();
+    layout.indices.resize(size_t(sheet.width) * size_t(sheet.height));
     for (int32_t y = 0; y < sheet.height; ++y)
         for (int32_t x = 0; x < sheet.width; ++x)
-            spec.indices[size_t(y) * size_t(sheet.width) + size_t(x)] = sheet.index(x, y);
-    return WriteBmp(spec);
+            layout.indices[size_t(y) * size_t(sheet.width) + size_t(x)] = sheet.index(x, y);
+    return WriteBmp(layout);
 }
 
 void WriteFixtureGame(const TempFolder& folder) {

@@ -22,7 +22,7 @@ protected:
     // shows black (index 200, black in the table) and cell 6 shows entry 7's
     // colour.
     void WriteMixedPalette() {
-        BmpSpec s;
+        BmpFixture s;
         s.width = 16, s.height = 24, s.bitCount = 8;
         s.table = FixtureTable();
         s.table[200] = BmpRgb{0, 0, 0};
@@ -34,7 +34,7 @@ protected:
         m_game.Write("bmp/Palette.bmp", WriteBmp(s));
     }
     void WriteTrueColourPalette() {
-        BmpSpec s;
+        BmpFixture s;
         s.width = 16, s.height = 24, s.bitCount = 24;
         s.rgb.assign(16 * 24, FixtureRgb(0));
         for (int32_t i = 0; i < 256; ++i) s.rgb[size_t(8 * 16 + i)] = FixtureRgb(i);
@@ -129,7 +129,7 @@ TEST_F(Palettes, EightBitDirectDrawNeedsAnIndexedPalette) {
 }
 
 TEST_F(Palettes, AShortColourTableGivesBlackEntries) {
-    BmpSpec s;
+    BmpFixture s;
     s.width = 16, s.height = 24, s.bitCount = 8;
     s.table = FirstEntries(16);
     s.indices.resize(16 * 24);
@@ -144,7 +144,7 @@ TEST_F(Palettes, AShortColourTableGivesBlackEntries) {
 }
 
 TEST_F(Palettes, ASmallPictureFillsOnlyTheCellsItHas) {
-    BmpSpec s;
+    BmpFixture s;
     s.width = 4, s.height = 10, s.bitCount = 24;
     s.rgb.assign(40, 0x102030);
     m_game.Write("bmp/Small.bmp", WriteBmp(s));

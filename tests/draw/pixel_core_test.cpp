@@ -19,11 +19,11 @@ TEST(PixelFormats, WideningAndRoundedNarrowingRecoverEveryChannelValue) {
         EXPECT_EQ(ReduceRound(Expand5(c), 31), c);
         // The palette's widening (c x 255 / 31) comes back too, which plain
         // truncation would not do for most values.
-        EXPECT_EQ(ReduceRound(ExpandSpec(c, 31), 31), c);
+        EXPECT_EQ(ReduceRound(WidenTrunc(c, 31), 31), c);
     }
     for (uint32_t c = 0; c < 64; ++c) EXPECT_EQ(ReduceRound(Expand6(c), 63), c);
     int lost = 0;
-    for (uint32_t c = 0; c < 32; ++c) lost += ReduceTrunc(ExpandSpec(c, 31), 31) != c;
+    for (uint32_t c = 0; c < 32; ++c) lost += ReduceTrunc(WidenTrunc(c, 31), 31) != c;
     EXPECT_EQ(lost, 30);
 }
 
@@ -47,8 +47,8 @@ TEST(PixelFormats, FetchAndStoreOfKnownPixels) {
     EXPECT_EQ(StoreRounded(PixelFormat::ARGB1555, 0x80000000), 0x8000u);
     EXPECT_EQ(StoreRounded(PixelFormat::ARGB1555, 0x7FFFFFFF), 0x7FFFu);
     EXPECT_EQ(ReduceTrunc(254, 31), 30u);
-    EXPECT_EQ(ExpandSpec(31, 31), 255u);
-    EXPECT_EQ(ExpandSpec(5, 0), 0u);
+    EXPECT_EQ(WidenTrunc(31, 31), 255u);
+    EXPECT_EQ(WidenTrunc(5, 0), 0u);
 }
 
 TEST(PixelFormats, ChannelTables) {

@@ -16,8 +16,8 @@ std::vector<BmpRgb> Table(size_t n) {
     return t;
 }
 
-BmpSpec Indexed(int32_t w, int32_t h, int32_t bits, size_t tableSize) {
-    BmpSpec s;
+BmpFixture Indexed(int32_t w, int32_t h, int32_t bits, size_t tableSize) {
+    BmpFixture s;
     s.width = w, s.height = h, s.bitCount = bits;
     s.table = Table(tableSize);
     s.indices.resize(size_t(w) * size_t(h));
@@ -25,8 +25,8 @@ BmpSpec Indexed(int32_t w, int32_t h, int32_t bits, size_t tableSize) {
     return s;
 }
 
-BmpSpec TrueColor(int32_t w, int32_t h, int32_t bits) {
-    BmpSpec s;
+BmpFixture TrueColor(int32_t w, int32_t h, int32_t bits) {
+    BmpFixture s;
     s.width = w, s.height = h, s.bitCount = bits;
     s.rgb.resize(size_t(w) * size_t(h));
     for (size_t i = 0; i < s.rgb.size(); ++i) s.rgb[i] = uint32_t((i * 2654435761u) & 0xFFFFFFu);
@@ -48,13 +48,13 @@ uint32_t Through16(uint32_t rgb, bool is565) {
 
 struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpFixture layout;
 };
 
 class BmpPixels : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BmpPixels, DecodesEveryPixelTopDown) {
-    const BmpSpec& s = GetParam().spec;
+    const BmpFixture& s = GetParam().layout;
     auto img = DecodeBmp(WriteBmp(s));
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, s.width);
@@ -76,13 +76,13 @@ TEST_P(BmpPixels, DecodesEveryPixelTopDown) {
     }
 }
 
-Case With(const char* name, BmpSpec s, bool topDown = false, int header = 40) {
+Case With(const char* name, BmpFixture s, bool topDown = false, int header = 40) {
     s.topDown = topDown;
     s.headerSize = header;
     return Case{name, s};
 }
 
-BmpSpec Fields565(BmpSpec s) {
+BmpFixture Fields565(BmpFixture s) {
     s.bitfields565 = true;
     return s;
 }
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(BmpReader, ShortColourTableLeavesTheMissingEntriesBlack) {
-    BmpSpec s = Indexed(4, 2, 8, 16);
+    BmpFixture s = Indexed(4, 2, 8, 16);
     s.indices[3] = 200;  // an index the table does not hold
     auto img = DecodeBmp(WriteBmp(s));
     ASSERT_TRUE(img);
@@ -113,7 +113,7 @@ TEST(BmpReader, ShortColourTableLeavesTheMissingEntriesBlack) {
 }
 
 TEST(BmpReader, EveryTruncationOfAValidFileIsRefused) {
-    for (const BmpSpec& s : {Indexed(9, 5, 8, 256), TrueColor(9, 5, 24), Indexed(9, 5, 4, 16)}) {
+    for (const BmpFixture& s : {Indexed(9, 5, 8, 256), TrueColor(9, 5, 24), Indexed(9, 5, 4, 16)}) {
         const std::vector<uint8_t> file = WriteBmp(s);
         ASSERT_TRUE(DecodeBmp(file));
         for (size_t n = 0; n < file.size(); ++n) {

@@ -10,7 +10,7 @@ struct BmpRgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
-struct BmpSpec {
+struct BmpFixture {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bitCount = 8;
@@ -22,7 +22,7 @@ struct BmpSpec {
     std::vector<uint32_t> rgb;      // width x height, 0x00RRGGBB, rows top-down
 };
 
-inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> WriteBmp(const BmpFixture& s) {
     std::vector<uint8_t> out;
     auto u8 = [&](uint32_t v) { out.push_back(uint8_t(v)); };
     auto u16 = [&](uint32_t v) { u8(v & 255); u8((v >> 8) & 255); };
