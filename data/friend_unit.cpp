@@ -1,5 +1,8 @@
 #include "data/friend_unit.h"
 
+#include "data/globals.h"
+#include "engine/util/game_math.h"
+
 FriendUnit::FriendUnit() { FriendUnit::Reset(); }
 
 void FriendUnit::RegisterMembers(Layout& L, int v) {
@@ -38,6 +41,11 @@ void FriendUnit::Write(RecordWriter& w) {
     Validate();
     Unit::Write(w);
     WriteUnitTail(w);
+}
+
+int32_t FriendUnit::GetReleaseValue() const {
+    if (m_nClass == 0 || m_bNoRelease) return 0;
+    return wrap::Add(SysData.m_nReleaseBase, wrap::Mul(m_nLevel, SysData.m_nReleasePerLevel));
 }
 
 void FriendUnit::VisitTail(RecordVisitor& v) { VisitUnitTail(v); }

@@ -15,6 +15,10 @@ public:
     void VisitTail(RecordVisitor& v) override;
     void Reset() override;
 
+    // What releasing the unit from the party pays: 0 when it may not be
+    // released, else the system data's base and per-level amounts.
+    int32_t GetReleaseValue() const;
+
     int32_t m_nReserved1 = 0;  // carried unchanged; nothing reads them
     int32_t m_nReserved2 = 0;
     int32_t m_bStartInHireList = 0;  // listed for hire when a new game starts

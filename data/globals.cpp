@@ -21,5 +21,8 @@ CheckedVector<SkillData> vecSkill;
 CheckedVector<ItemData> vecItem;
 CheckedVector<LandData> vecLand;
 
-// Still to come here, in this order: Stage, WorldMap, StartEvent, Play,
-// vecSaveSlot, then the pad states.
+// Still to come here, in this order: Stage, WorldMap, StartEvent.
+
+PlayData Play;
+
+// Still to come here, in this order: vecSaveSlot, then the pad states.

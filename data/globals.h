@@ -7,6 +7,7 @@
 #include "data/friend_unit.h"
 #include "data/item_data.h"
 #include "data/land_data.h"
+#include "data/play_data.h"
 #include "data/skill_data.h"
 #include "data/system_data.h"
 
@@ -18,5 +19,6 @@ extern CheckedVector<FriendUnit> vecFriend;
 extern CheckedVector<SkillData> vecSkill;
 extern CheckedVector<ItemData> vecItem;
 extern CheckedVector<LandData> vecLand;
+extern PlayData Play;
 
 constexpr int PARTY_SLOTS = 64;

@@ -1,6 +1,7 @@
 #include "data/item_data.h"
 
 #include "data/globals.h"
+#include "engine/util/game_math.h"
 
 ItemData::ItemData() {
     Clear();
@@ -39,6 +40,8 @@ void ItemData::Validate() {
 }
 
 int32_t ItemData::GetTargetSide(int32_t side) const { return side == 1 ? 1 : 0; }
+
+int32_t ItemData::GetSellPrice() const { return PercentOf(SysData.m_nSellRate, m_nPrice); }
 
 void ItemData::Read(RecordReader& r) {
     DataRecord::Read(r);

@@ -24,6 +24,9 @@ public:
     void Validate();
     // An item always acts on its user's side (0 party, 1 enemy).
     int32_t GetTargetSide(int32_t side) const;
+    // What the shop pays for one: the system data's sell rate in percent of
+    // the price, to the nearest unit, halves away from zero.
+    int32_t GetSellPrice() const;
 
     int32_t m_nReserved1 = 0;  // carried unchanged; not used by the player
     int32_t m_nIndex = 0;

@@ -39,6 +39,60 @@ public:
     // current HP and SP become their maxima.
     void Recompute();
 
+    // --- creation and growth (unit_growth.cpp, unit_random_name.cpp) ---
+    // Every random draw of a unit's creation happens here, in a fixed order
+    // that tests pin: the name, the growth carries, the bonus points, the
+    // skill points and learnt skills, then the carries once more.
+
+    // Rebuilds the unit from its class at its current level (at most its
+    // highest), with a random name, growth and skills where its flags say.
+    virtual void Generate();
+    // A name from data\RandomName.txt; 0 (the name kept) when the file is
+    // missing or holds no name.
+    int32_t SetRandomName();
+    // The level-1 build from the class; nScout adds to the random bonus and
+    // skill points when the system data uses scout points.
+    void CreateFromClass(int32_t bRandomGrowth, int32_t nScout);
+    // The starting hundredths of every stat: random for a party-side unit
+    // with random growth, else one half.
+    void InitGrowthFractions();
+    // Rebuilds the stats from level 1 up to nLevel (1 .. the highest level).
+    void ResetToLevel(int32_t nLevel);
+    // Turns EX into levels, 100 a level. At the highest level EX is only
+    // reset: the values in effect, and so the current HP, stay as they were.
+    void LevelUp();
+    // Per stat without its own level-1 value: base := base x percent / 100.
+    void ScaleStats(const int32_t anPercent[STAT_COUNT]);
+
+    // --- skills (unit_skills.cpp) ---
+    // 1 when skill nSkill took an empty slot; 0 for skill 0, a skill held
+    // already, or no empty slot.
+    int32_t LearnSkill(int32_t nSkill);
+    // Learns the learnable skills of level nLevel and below; they leave the
+    // list whether learnt or not.
+    void LearnSkillsUpTo(int32_t nLevel);
+    int32_t CountSkills() const;
+    // The first slot holding nSkill, or whose skill has effect kind
+    // nEffectKind; 0 both for slot 0 and for none.
+    int32_t FindSkillSlot(int32_t nSkill) const;
+    int32_t FindSkillSlotByKind(int32_t nEffectKind) const;
+
+    // --- equipment, EX and costs (unit_equipment.cpp) ---
+    // Slot 0 the weapon, 1 the armour; the items come from and go back to the
+    // progress's item bag. Equip puts on from's item (none: takes the worn
+    // one off); it refuses (0, nothing changed) when the worn item cannot go
+    // back because the bag holds it at its stack limit, or when from's item
+    // is not in the bag or does not fit the slot.
+    int32_t Equip(int32_t nSlot, const ItemSlot& from);
+    int32_t Unequip(int32_t nSlot);
+    void UnequipAll();
+    // The weapon's hit rate; 90 bare-handed.
+    int32_t GetWeaponHitRate() const;
+    // The EX a battle against a unit of level nOpponentLevel is worth.
+    int32_t CalcExpGain(int32_t nOpponentLevel, int32_t bDefeated) const;
+    int32_t GetHireCost() const;
+    int32_t GetReviveCost() const;
+
     void RestoreHpSp();
     void ClearActionFlags();
     void ClearMapFlags();
@@ -94,4 +148,7 @@ protected:
 
 private:
     void ValidateEquipment(ItemSlot& slot, int32_t kind);
+    ItemSlot* EquipmentSlot(int32_t nSlot);
+    void GrowOneLevel();
+    void AddBonusPoints(int32_t nScout, const int32_t* counters);
 };

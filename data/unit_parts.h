@@ -33,6 +33,9 @@ struct ItemSlot : Record<ItemSlot> {
     int32_t m_nCount = 0;
 
     void RegisterMembers(Layout& L, int nVersion) override;
+    // Drawing and the menus see a slot as empty unless it holds an item at
+    // least once; the list operations (item_slots.h) look at the item alone.
+    bool IsUsed() const { return m_nItem != 0 && m_nCount > 0; }
 };
 
 // A skill number (0: empty).

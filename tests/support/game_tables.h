@@ -16,7 +16,8 @@ public:
           m_friend(vecFriend),
           m_skill(vecSkill),
           m_item(vecItem),
-          m_land(vecLand) {}
+          m_land(vecLand),
+          m_play(Play) {}
     ~ScopedGameData() {
         SysData = m_sys;
         vecClass = m_class;
@@ -25,6 +26,7 @@ public:
         vecSkill = m_skill;
         vecItem = m_item;
         vecLand = m_land;
+        Play = m_play;
     }
     ScopedGameData(const ScopedGameData&) = delete;
     ScopedGameData& operator=(const ScopedGameData&) = delete;
@@ -77,4 +79,5 @@ private:
     CheckedVector<SkillData> m_skill;
     CheckedVector<ItemData> m_item;
     CheckedVector<LandData> m_land;
+    PlayData m_play;
 };

@@ -1,0 +1,141 @@
+#include "data/play_data.h"
+
+#include "data/globals.h"
+#include "engine/util/game_math.h"
+
+PlayData::PlayData() {
+    Clear();
+    m_vecSpare64.assign(PLAY_SPARE_INTS, 0);
+    m_vecFlag.assign(PLAY_FLAGS, 0);
+    m_vecFlag[0] = 1;
+    m_vecVar.assign(PLAY_VARIABLES, 0);
+    m_bLandInfo = 1;
+}
+
+void PlayData::RegisterMembers(Layout& L, int v) {
+    L.ClearMembers();
+    L.AddInts("m_nMoney", &m_nMoney);
+    L.AddInts("m_nScout", &m_nScout);
+    L.AddInts("m_nWorldX", &m_nWorldX);
+    L.AddInts("m_nWorldY", &m_nWorldY);
+    L.AddInts("m_nClearFlag", &m_nClearFlag);
+    if (v >= 85) L.AddInts("m_lpLink", &m_LinkSlot.m_nStored);
+    L.AddInts("m_nCycle", &m_nCycle);
+    if (v >= 324) {
+        L.AddInts("m_nDirection", &m_nDirection);
+        L.AddInts("m_bRetreated", &m_bRetreated);
+        L.AddInts("m_nPrevX", &m_nPrevX);
+        L.AddInts("m_nPrevY", &m_nPrevY);
+    }
+    if (v >= 100) L.AddInts("m_bLandInfo", &m_bLandInfo);
+    L.AddInts("m_nSaveCursor", &m_nSaveCursor);
+    L.AddInts("m_nDifficulty", &m_nDifficulty);
+    if (v >= 77) L.AddStrings("m_strBgm", m_strBgm, BGM_SLOTS);
+}
+
+void PlayData::Reset() {
+    Clear();
+    m_vecSpare64.resize(PLAY_SPARE_INTS, 0);
+    m_vecFlag.resize(PLAY_FLAGS, 0);
+    m_vecVar.resize(PLAY_VARIABLES, 0);
+    m_vecFlag[0] = 1;
+    m_bLandInfo = 1;
+}
+
+void PlayData::BringIntListsToSize() {
+    // A damaged save may hold shorter lists, which every flag or variable
+    // reference would then run past. Longer ones keep their surplus.
+    if (m_vecSpare64.size() < PLAY_SPARE_INTS) m_vecSpare64.resize(PLAY_SPARE_INTS, 0);
+    if (m_vecVar.size() < PLAY_VARIABLES) m_vecVar.resize(PLAY_VARIABLES, 0);
+    if (m_vecFlag.size() < PLAY_FLAGS) {
+        m_vecFlag.resize(PLAY_FLAGS, 0);
+        m_vecFlag[0] = 1;
+    }
+}
+
+void PlayData::UpgradeOldFile(int nVersion) {
+    if (nVersion < 324) {
+        m_nDirection = 0;
+        m_bRetreated = 0;
+        m_nPrevX = 0;
+        m_nPrevY = 0;
+    }
+    if (nVersion < 421) m_vecFlag[0] = 1;
+}
+
+void PlayData::Read(RecordReader& r) {
+    DataRecord::Read(r);
+    if (r.Failed()) return;
+    m_LinkSlot.m_nStored = 0;
+    m_nLinkPlace = NO_WORLD_LINK;
+    m_nLinkIndex = NO_WORLD_LINK;
+    if (!ReadRecordList(r, m_vecItemBag, ItemSlot{}, "m_vecItemBag")) return;
+    // Older saves have no goods: the goods stay as they were.
+    if (r.Version() >= 103 && !ReadRecordList(r, m_vecShopGoods, ItemSlot{}, "m_vecShopGoods")) return;
+    if (!ReadRecordList(r, m_vecHire, FriendUnit{}, "m_vecHire")) return;
+    if (!ReadRecordList(r, m_vecFallen, FriendUnit{}, "m_vecFallen")) return;
+    if (!ReadIntList(r, m_vecSpare64, "m_vecSpare64")) return;
+    if (!ReadIntList(r, m_vecFlag, "m_vecFlag")) return;
+    if (!ReadIntList(r, m_vecVar, "m_vecVar")) return;
+    BringIntListsToSize();
+    UpgradeOldFile(r.Version());
+    Normalize();
+}
+
+void PlayData::Write(RecordWriter& w) {
+    Normalize();
+    m_LinkSlot.m_nStored = 0;
+    DataRecord::Write(w);
+    WriteRecordList(w, m_vecItemBag);
+    WriteRecordList(w, m_vecShopGoods);
+    WriteRecordList(w, m_vecHire);
+    WriteRecordList(w, m_vecFallen);
+    WriteIntList(w, m_vecSpare64);
+    WriteIntList(w, m_vecFlag);
+    WriteIntList(w, m_vecVar);
+}
+
+void PlayData::VisitTail(RecordVisitor& v) {
+    VisitRecordList(v, "m_vecItemBag", m_vecItemBag);
+    VisitRecordList(v, "m_vecShopGoods", m_vecShopGoods);
+    VisitRecordList(v, "m_vecHire", m_vecHire);
+    VisitRecordList(v, "m_vecFallen", m_vecFallen);
+    VisitIntList(v, "m_vecSpare64", m_vecSpare64);
+    VisitIntList(v, "m_vecFlag", m_vecFlag);
+    VisitIntList(v, "m_vecVar", m_vecVar);
+}
+
+void PlayData::Normalize() { Normalize(CurrentWorldArea(), vecItem.Size()); }
+
+void PlayData::Normalize(const WorldArea& world, int32_t itemCount) {
+    // Only the upper bounds are tested: a negative position stays.
+    if (m_nWorldX >= world.m_nWidth) m_nWorldX = world.m_nStartX;
+    if (m_nWorldY >= world.m_nHeight) m_nWorldY = world.m_nStartY;
+    size_t items = itemCount > 0 ? static_cast<size_t>(itemCount) : 0;
+    m_vecItemBag.resize(items, ItemSlot{});
+    if (m_vecShopGoods.size() > items) m_vecShopGoods.resize(items);
+    // A save from before a game update that removed items may name them;
+    // such slots are taken as free instead of failing the index test later.
+    for (ItemSlotList* list : {&m_vecItemBag, &m_vecShopGoods})
+        for (ItemSlot& slot : *list)
+            if (static_cast<uint32_t>(slot.m_nItem) >= items) slot = ItemSlot{};
+}
+
+void PlayData::StartNextCycle() { StartNextCycle(CurrentWorldArea()); }
+
+void PlayData::StartNextCycle(const WorldArea& world) {
+    m_nCycle = wrap::Add(m_nCycle, 1);
+    for (int32_t& flag : m_vecFlag) flag = 0;
+    m_vecFlag[0] = 1;
+    m_nWorldX = world.m_nStartX;
+    m_nWorldY = world.m_nStartY;
+}
+
+void PlayData::SetBgmNames(const std::string names[BGM_SLOTS]) {
+    for (int i = 0; i < BGM_SLOTS; ++i) m_strBgm[i] = names[i];
+}
+
+void PlayData::SetBgmName(int32_t index, const std::string& name) {
+    if (index < 0 || index >= BGM_SLOTS) return;
+    m_strBgm[index] = name;
+}
