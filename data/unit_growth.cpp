@@ -117,7 +117,9 @@ void Unit::CreateFromClass(int32_t bRandomGrowth, int32_t nScout) {
         }
         for (int32_t s = 1; s < vecSkill.Size(); ++s) {
             const SkillData& skill = vecSkill[s];
-            int32_t p = m_vecSkillPoints[skill.m_nCategory];
+            // A System.dat with no skill categories leaves the class without
+            // points: no category, no points, no draw.
+            int32_t p = m_vecSkillPoints.InRange(skill.m_nCategory) ? m_vecSkillPoints[skill.m_nCategory] : 0;
             if (p == 0) continue;
             if (!PercentChance(wrap::Add(wrap::Mul(p, skill.m_nLearnRatePerPoint), skill.m_nLearnRate))) continue;
             int32_t level = DrawInRange(skill.m_nLearnLevelMin, skill.m_nLearnLevelMax);
