@@ -1,7 +1,7 @@
-// System.dat and the database tables from untrusted bytes. The first byte
-// picks the kind of file, the rest is the file. A file that loads must write
-// back to bytes that load again into the same bytes: the repairs settle in
-// one read.
+// System.dat, the database tables and the game progress of a save from
+// untrusted bytes. The first byte picks the kind of file, the rest is the
+// file. A file that loads must write back to bytes that load again into the
+// same bytes: the repairs settle in one read.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -55,6 +55,15 @@ void CheckSystem(std::span<const uint8_t> bytes) {
     Settles(written, again.SaveToBytes());
 }
 
+void CheckProgress(std::span<const uint8_t> bytes) {
+    PlayData progress;
+    if (!progress.LoadFromBytes(bytes, false)) return;
+    std::vector<uint8_t> written = progress.SaveToBytes();
+    PlayData again;
+    if (!again.LoadFromBytes(written, false)) std::abort();
+    Settles(written, again.SaveToBytes());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size < 1) return 0;
     std::span<const uint8_t> file(data + 1, size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 0: CheckSystem(file); break;
     case 1: CheckTable(file, LandPrototype(), NumberTableRecords<LandData>); break;
     case 2: CheckTable(file, SkillPrototype(), NumberTableRecords<SkillData>); break;
@@ -70,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: CheckTable(file, ClassPrototype(), NumberTableRecords<ClassData>); break;
     case 5: CheckTable(file, FriendPrototype(), FinishFriendTable); break;
     case 6: CheckTable(file, EnemyUnit{}, nullptr); break;
+    case 7: CheckProgress(file); break;
     }
     return 0;
 }

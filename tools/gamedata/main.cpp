@@ -3,8 +3,12 @@
 //   gamedata check FILE [--kind K] [--game DIR]      exit 0 only when it loads
 //   gamedata roundtrip FILE OUT [--kind K] [--game DIR]
 //   gamedata kinds                                   the kinds it knows
+//   gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]
+//                                                    a unit built from a class, as JSON
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +18,7 @@
 #include "platform/files.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
+#include "tools/gamedata/unit_command.h"
 
 namespace {
 
@@ -21,7 +26,12 @@ struct Args {
     std::vector<std::string> positional;
     std::string kind;
     std::string game;
+    std::vector<std::pair<std::string, std::string>> numbers;  // --class N and the like
 };
+
+bool IsNumberOption(const std::string& s) {
+    return s == "--class" || s == "--level" || s == "--seed" || s == "--scout";
+}
 
 Args Parse(int argc, char** argv) {
     Args a;
@@ -31,6 +41,8 @@ Args Parse(int argc, char** argv) {
             a.kind = argv[++i];
         else if (s == "--game" && i + 1 < argc)
             a.game = argv[++i];
+        else if (IsNumberOption(s) && i + 1 < argc)
+            a.numbers.emplace_back(s, argv[++i]);
         else
             a.positional.push_back(s);
     }
@@ -41,7 +53,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: gamedata dump|check FILE [--kind K] [--game DIR]\n"
                  "       gamedata roundtrip FILE OUT [--kind K] [--game DIR]\n"
-                 "       gamedata kinds\n");
+                 "       gamedata kinds\n"
+                 "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n");
     return 2;
 }
 
@@ -88,6 +101,43 @@ std::unique_ptr<LoadedFile> LoadArg(const Args& a, const std::string& file, int&
     return loaded;
 }
 
+// The unit command; 2 for a usage error, 1 when the unit cannot be built.
+int UnitCommand(const Args& a) {
+    UnitRequest request;
+    request.gameDir = a.game;
+    bool haveClass = false;
+    for (const auto& [option, text] : a.numbers) {
+        char* end = nullptr;
+        long long value = std::strtoll(text.c_str(), &end, 10);
+        bool seed = option == "--seed";
+        long long lo = seed ? 0 : INT32_MIN;
+        long long hi = seed ? UINT32_MAX : INT32_MAX;
+        if (text.empty() || *end != '\0' || value < lo || value > hi) {
+            std::fprintf(stderr, "%s: not a number: %s\n", option.c_str(), text.c_str());
+            return 2;
+        }
+        if (option == "--class") {
+            request.nClass = static_cast<int32_t>(value);
+            haveClass = true;
+        } else if (option == "--level") {
+            request.nLevel = static_cast<int32_t>(value);
+        } else if (seed) {
+            request.seed = static_cast<uint32_t>(value);
+        } else {
+            request.nScout = static_cast<int32_t>(value);
+        }
+    }
+    if (a.game.empty() || !haveClass) return Usage();
+    std::string error;
+    auto json = BuildUnit(request, error);
+    if (!json) {
+        std::fprintf(stderr, "gamedata unit: %s\n", error.c_str());
+        return 1;
+    }
+    std::cout << json->dump(2) << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +148,7 @@ int main(int argc, char** argv) {
         for (const auto& k : FileKinds()) std::printf("%s\n", k.name.c_str());
         return 0;
     }
+    if (cmd == "unit") return UnitCommand(a);
     if (a.positional.size() < 2) return Usage();
     int exitCode = 0;
     if (cmd == "dump") {
