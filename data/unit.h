@@ -150,5 +150,4 @@ private:
     void ValidateEquipment(ItemSlot& slot, int32_t kind);
     ItemSlot* EquipmentSlot(int32_t nSlot);
     void GrowOneLevel();
-    void AddBonusPoints(int32_t nScout, const int32_t* counters);
 };
