@@ -21,8 +21,9 @@ CheckedVector<SkillData> vecSkill;
 CheckedVector<ItemData> vecItem;
 CheckedVector<LandData> vecLand;
 
-// Still to come here, in this order: Stage, WorldMap, StartEvent.
-
+StageData Stage;
+WorldMapData WorldMap;
+MapEvent StartEvent;
 PlayData Play;
 
 // Still to come here, in this order: vecSaveSlot, then the pad states.

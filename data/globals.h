@@ -9,7 +9,9 @@
 #include "data/land_data.h"
 #include "data/play_data.h"
 #include "data/skill_data.h"
+#include "data/stage_data.h"
 #include "data/system_data.h"
+#include "data/world_map.h"
 
 extern SystemData SysData;
 extern CheckedVector<ClassData> vecClass;
@@ -19,6 +21,10 @@ extern CheckedVector<FriendUnit> vecFriend;
 extern CheckedVector<SkillData> vecSkill;
 extern CheckedVector<ItemData> vecItem;
 extern CheckedVector<LandData> vecLand;
+// The stage being played, the world map and the start event.
+extern StageData Stage;
+extern WorldMapData WorldMap;
+extern MapEvent StartEvent;
 extern PlayData Play;
 
 constexpr int PARTY_SLOTS = 64;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "data/numbered_files.h"
 #include "engine/util/log.h"
 #include "engine/util/text.h"
 #include "platform/paths.h"
@@ -141,16 +142,18 @@ bool DataRecord::LoadFile(std::string_view path, bool bStripCR) {
 
 bool DataRecord::SaveFile(std::string_view path) { return WriteDataFile(path, SaveToBytes()); }
 
-bool DataRecord::LoadNumberedFile(std::string_view path, std::string_view ext, bool bStripCR) {
+bool DataRecord::LoadNumberedFile(std::string_view path, std::string_view ext, bool bStripCR,
+                                  std::string* loadedName) {
     std::string changed;
     std::string extText(ext);
     if (!ChangeExt(changed, path, extText.c_str())) changed.assign(path);
-    for (int n = 999; n >= 0; --n) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "_%d%d%d", n / 100, n / 10 % 10, n % 10);
-        std::string name = changed + suffix;
-        if (platform::GameFileExists(name) && LoadFile(name, bStripCR)) return true;
-    }
+    // A file that does not load (damaged, truncated) is passed over for the
+    // next lower number; LoadFile has logged it.
+    for (const std::string& name : ListNumberedFiles(changed))
+        if (LoadFile(name, bStripCR)) {
+            if (loadedName) *loadedName = name;
+            return true;
+        }
     return false;
 }
 

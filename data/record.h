@@ -96,8 +96,11 @@ public:
 
     bool LoadFile(std::string_view path, bool bStripCR);
     bool SaveFile(std::string_view path);
-    // Tries path with its extension replaced by ext and "_999" down to "_000".
-    bool LoadNumberedFile(std::string_view path, std::string_view ext, bool bStripCR);
+    // Loads the numbered file "<path with extension ext>_DDD" of the highest
+    // number that loads (numbered_files.h); the plain name is never tried.
+    // loadedName, when given, names the file that loaded.
+    bool LoadNumberedFile(std::string_view path, std::string_view ext, bool bStripCR,
+                          std::string* loadedName = nullptr);
 
     // Parses a whole file image into this record (version word first).
     // Reading goes into a copy; on failure this record is unchanged and error

@@ -111,6 +111,14 @@ void Unit::RecoverOnWorldMap() {
     if (SysData.m_bAutoRevive) m_bFallen = 0;
 }
 
+int Unit::SyncHeldEvent() {
+    if (m_nHeldEvent == NO_HELD_EVENT) return 0;
+    MapEvent& held = Stage.m_vecMapEvent[m_nHeldEvent];
+    held.m_nX = m_nX;
+    held.m_nY = m_nY;
+    return 1;
+}
+
 bool Unit::ReadUnitTail(RecordReader& r) {
     for (auto& stat : m_Stat) {
         stat.Read(r);

@@ -97,6 +97,9 @@ public:
     void ClearActionFlags();
     void ClearMapFlags();
     void RecoverOnWorldMap();
+    // Moves the held map event of the running Stage to the unit's cell: 1
+    // when the unit holds one, else 0.
+    int SyncHeldEvent();
     // An enemy with a magic attack in its battle AI that its SP pays for.
     virtual bool HasUsableMagicAction() const { return false; }
 

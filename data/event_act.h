@@ -1,0 +1,58 @@
+#pragma once
+// One event command of a page, with its string parameters and the shop item
+// list of command 13.
+//
+// Reading, writing and resetting leave the command sized to its entry of the
+// command table and normalised. The normalisers clamp against bounds the
+// caller gives: a stage's events are read against the stage being loaded;
+// the plain Read and Write use the global Stage and the database tables.
+
+#include <string>
+
+#include "data/event_cmd.h"
+#include "data/record.h"
+
+// One string parameter of a command.
+struct StringParam : Record<StringParam> {
+    std::string m_str;
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+};
+
+// One item on sale in a command 13 list.
+struct ShopItem : Record<ShopItem> {
+    int32_t m_nItem = 1;  // Item.dat record number
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+    // Item 1. (Item 1 is what the check against Item.dat gives as well.)
+    void Reset();
+};
+
+struct EventAct : Record<EventAct> {
+    int32_t m_nCmd = CMD_NONE;
+    CheckedVector<int32_t> m_nValParam;
+    CheckedVector<StringParam> m_vecStrParam;
+    CheckedVector<ShopItem> m_vecShopItem;  // command 13 only; stored from version 84
+
+    void RegisterMembers(Layout& L, int nVersion) override;
+    void Read(RecordReader& r) override;
+    void Write(RecordWriter& w) override;
+    void VisitTail(RecordVisitor& v) override;
+
+    void ReadWith(RecordReader& r, const EventBounds& bounds);
+    void WriteWith(RecordWriter& w, const EventBounds& bounds);
+
+    // Command 0 with no parameters and no shop items.
+    void Reset();
+    // Sizes the two parameter lists to the command's counts (cutting from the
+    // end, adding 0 and empty strings) and runs its normaliser. A command id
+    // outside the table takes no parameters.
+    void Setup(const EventBounds& bounds);
+};
+
+bool ReadStringParams(RecordReader& r, CheckedVector<StringParam>& list);
+bool ReadShopItems(RecordReader& r, CheckedVector<ShopItem>& list);
+bool ReadEventActs(RecordReader& r, CheckedVector<EventAct>& list, const EventBounds& bounds);
+
+// The bounds of the global Stage and the loaded database tables.
+EventBounds CurrentEventBounds();

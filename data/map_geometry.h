@@ -1,0 +1,29 @@
+#pragma once
+// The stored geometry of a grid map (a stage or the world map): the cell
+// (x, y) is entry x + (y << shift) of the cell list. Files carry their own
+// shift; a file is usable only when its width and height are at least 1, its
+// shift lies in 0..30 and its cell list reaches the last cell. The stride
+// rules that make a shift from a width differ between the two maps and live
+// with each.
+
+#include <cstddef>
+#include <cstdint>
+
+inline bool MapGeometryFits(int32_t w, int32_t h, int32_t shift, size_t cells) {
+    if (w < 1 || h < 1 || shift < 0 || shift > 30) return false;
+    const int64_t last = static_cast<int64_t>(w - 1) + (static_cast<int64_t>(h - 1) << shift);
+    return static_cast<uint64_t>(last) < cells;
+}
+
+// x and y clamped into the map (a negative coordinate counts as 0), then the
+// entry. A shift outside 0..31 only comes from a map built by hand; it is
+// held inside that range so the index stays defined.
+inline int32_t GridCellIndex(int32_t x, int32_t y, int32_t w, int32_t h, int32_t shift) {
+    if (x > w - 1) x = w - 1;
+    if (x < 0) x = 0;
+    if (y > h - 1) y = h - 1;
+    if (y < 0) y = 0;
+    if (shift < 0) shift = 0;
+    if (shift > 31) shift = 31;
+    return static_cast<int32_t>(static_cast<int64_t>(x) + (static_cast<int64_t>(y) << shift));
+}
