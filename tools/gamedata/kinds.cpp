@@ -6,7 +6,9 @@
 
 #include "data/data_paths.h"
 #include "data/database_tables.h"
+#include "data/stage_data.h"
 #include "data/system_data.h"
+#include "data/world_map.h"
 #include "platform/paths.h"
 
 namespace {
@@ -18,6 +20,15 @@ std::string Lower(std::string s) {
 
 std::function<bool(const std::string&)> NamedExactly(std::string name) {
     return [lower = Lower(std::move(name))](const std::string& f) { return Lower(f) == lower; };
+}
+
+// A numbered stage file: "<name>.stg_DDD".
+bool IsNumberedStageFile(const std::string& fileName) {
+    std::string f = Lower(fileName);
+    if (f.size() < 8) return false;
+    std::string tail = f.substr(f.size() - 8);
+    return tail.compare(0, 5, ".stg_") == 0 && std::isdigit(static_cast<unsigned char>(tail[5])) &&
+           std::isdigit(static_cast<unsigned char>(tail[6])) && std::isdigit(static_cast<unsigned char>(tail[7]));
 }
 
 // The database tables in the order the game reads them: each one's repairs
@@ -70,6 +81,11 @@ const std::vector<FileKind>& FileKinds() {
          [](const std::vector<uint8_t>& b, std::string& e) {
              return LoadRecordTable(b, e, FriendPrototype(), FinishFriendTable);
          }},
+        // Read after the tables, as at start-up; the start event against the
+        // reset Stage, a stage file into a copy of a reset one.
+        {"worldmap", NamedExactly("WorldMap.dat"), LoadSingleRecord<WorldMapData>},
+        {"startevent", NamedExactly("StartEvent.dat"), LoadSingleRecord<MapEvent>},
+        {"stage", IsNumberedStageFile, LoadSingleRecord<StageData>},
     };
     return kinds;
 }

@@ -2,6 +2,8 @@
 //   gamedata dump FILE [--kind K] [--game DIR]       the file as JSON
 //   gamedata check FILE [--kind K] [--game DIR]      exit 0 only when it loads
 //   gamedata roundtrip FILE OUT [--kind K] [--game DIR]
+//   gamedata find-stage --game DIR NAME              the numbered stage file the
+//                                                    game loads for a link's NAME
 //   gamedata kinds                                   the kinds it knows
 //   gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]
 //                                                    a unit built from a class, as JSON
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
 #include "tools/gamedata/unit_command.h"
@@ -53,6 +56,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: gamedata dump|check FILE [--kind K] [--game DIR]\n"
                  "       gamedata roundtrip FILE OUT [--kind K] [--game DIR]\n"
+                 "       gamedata find-stage --game DIR NAME\n"
                  "       gamedata kinds\n"
                  "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n");
     return 2;
@@ -150,6 +154,16 @@ int main(int argc, char** argv) {
     }
     if (cmd == "unit") return UnitCommand(a);
     if (a.positional.size() < 2) return Usage();
+    if (cmd == "find-stage") {
+        if (a.game.empty()) return Usage();
+        auto found = FindStage(a.game, a.positional[1]);
+        if (!found) {
+            std::fprintf(stderr, "%s: no numbered stage file loads\n", a.positional[1].c_str());
+            return 1;
+        }
+        std::printf("%s\n", found->c_str());
+        return 0;
+    }
     int exitCode = 0;
     if (cmd == "dump") {
         auto f = LoadArg(a, a.positional[1], exitCode);
