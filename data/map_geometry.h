@@ -2,15 +2,18 @@
 // The stored geometry of a grid map (a stage or the world map): the cell
 // (x, y) is entry x + (y << shift) of the cell list. Files carry their own
 // shift; a file is usable only when its width and height are at least 1, its
-// shift lies in 0..30 and its cell list reaches the last cell. The stride
-// rules that make a shift from a width differ between the two maps and live
-// with each.
+// shift lies in 0..30, its rows do not overlap (the width is not above
+// 1 << shift; a larger shift is fine) and its cell list reaches the last
+// cell. So width x height never exceeds the cells the file holds, and the
+// loops over the map stay as short as the file. The stride rules that make a
+// shift from a width differ between the two maps and live with each.
 
 #include <cstddef>
 #include <cstdint>
 
 inline bool MapGeometryFits(int32_t w, int32_t h, int32_t shift, size_t cells) {
     if (w < 1 || h < 1 || shift < 0 || shift > 30) return false;
+    if (w > (int32_t{1} << shift)) return false;
     const int64_t last = static_cast<int64_t>(w - 1) + (static_cast<int64_t>(h - 1) << shift);
     return static_cast<uint64_t>(last) < cells;
 }

@@ -21,18 +21,14 @@ bool EqualFolded(std::string_view a, std::string_view b) {
     return wa.Done() && wb.Done();
 }
 
-// Splits at the last real separator (a 0x5C trail byte is no separator).
+// Splits at the last real separator (a 0x5C trail byte is no separator);
+// folder keeps that separator at its end, so the names join as they came.
 void SplitFolder(std::string_view path, std::string_view& folder, std::string_view& base) {
-    size_t cut = std::string_view::npos;
+    size_t cut = 0;
     for (sjis::Walker w(path); !w.Done(); w.Next())
-        if (!w.IsDoubleByte() && (w.Byte() == '\\' || w.Byte() == '/')) cut = w.Pos();
-    if (cut == std::string_view::npos) {
-        folder = {};
-        base = path;
-    } else {
-        folder = path.substr(0, cut);
-        base = path.substr(cut + 1);
-    }
+        if (!w.IsDoubleByte() && (w.Byte() == '\\' || w.Byte() == '/')) cut = w.Pos() + 1;
+    folder = path.substr(0, cut);
+    base = path.substr(cut);
 }
 
 }  // namespace
@@ -83,6 +79,6 @@ std::vector<std::string> ListNumberedFiles(std::string_view gamePath) {
     });
     std::vector<std::string> paths;
     paths.reserve(found.size());
-    for (auto& c : found) paths.push_back(folder.empty() ? c.gameName : std::string(folder) + "\\" + c.gameName);
+    for (auto& c : found) paths.push_back(std::string(folder) + c.gameName);
     return paths;
 }

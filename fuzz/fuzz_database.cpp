@@ -1,7 +1,8 @@
-// System.dat, the database tables and the game progress of a save from
-// untrusted bytes. The first byte picks the kind of file, the rest is the
-// file. A file that loads must write back to bytes that load again into the
-// same bytes: the repairs settle in one read.
+// System.dat, the database tables, the game progress of a save, stage
+// files, WorldMap.dat and StartEvent.dat from untrusted bytes. The first byte
+// picks the kind of file, the rest is the file. A file that loads must write
+// back to bytes that load again into the same bytes: the repairs settle in
+// one read.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -9,12 +10,13 @@
 
 #include "data/database_tables.h"
 #include "data/enemy_unit.h"
+#include "data/globals.h"
 
 namespace {
 
 // A small game for the records to be checked against: 4 attributes, 3 skill
 // and 3 item categories, 6 skills, items of every kind, classes whose
-// highest levels include 1 and a large one.
+// highest levels include 1 and a large one, 4 lands and 3 characters.
 bool SetUpGame() {
     SysData.m_vecAttribute.resize(4);
     SysData.m_vecSkillCategory.resize(3);
@@ -29,6 +31,8 @@ bool SetUpGame() {
     vecClass[1].m_nMaxLevel = 1;
     vecClass[2].m_nMaxLevel = 0;
     vecClass[3].m_nMaxLevel = 400;
+    vecLand.assign(4, LandPrototype());
+    vecFriend.assign(3, FriendPrototype());
     return true;
 }
 
@@ -64,6 +68,18 @@ void CheckProgress(std::span<const uint8_t> bytes) {
     Settles(written, again.SaveToBytes());
 }
 
+// A single-record file; each read starts from a fresh record, as a stage
+// file read after start-up starts from the reset Stage.
+template <class T>
+void CheckRecord(std::span<const uint8_t> bytes) {
+    T first;
+    if (!first.LoadFromBytes(bytes, true)) return;
+    std::vector<uint8_t> written = first.SaveToBytes();
+    T again;
+    if (!again.LoadFromBytes(written, true)) std::abort();
+    Settles(written, again.SaveToBytes());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size < 1) return 0;
     std::span<const uint8_t> file(data + 1, size - 1);
-    switch (data[0] % 8) {
+    switch (data[0] % 11) {
     case 0: CheckSystem(file); break;
     case 1: CheckTable(file, LandPrototype(), NumberTableRecords<LandData>); break;
     case 2: CheckTable(file, SkillPrototype(), NumberTableRecords<SkillData>); break;
@@ -80,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5: CheckTable(file, FriendPrototype(), FinishFriendTable); break;
     case 6: CheckTable(file, EnemyUnit{}, nullptr); break;
     case 7: CheckProgress(file); break;
+    case 8: CheckRecord<StageData>(file); break;
+    case 9: CheckRecord<WorldMapData>(file); break;
+    case 10: CheckRecord<MapEvent>(file); break;  // StartEvent.dat, against the reset Stage
     }
     return 0;
 }

@@ -325,6 +325,8 @@ TEST_F(StageTest, StoredGeometryIsChecked) {
         {"a stride that differs from the shift", 12, 9, 7, 4, 144, true},
         {"a shift larger than needed", 12, 9, 64, 6, 11 + (8 << 6) + 1, true},
         {"shift 30 on one row", 12, 1, 0, 30, 12, true},
+        {"rows that overlap", 12, 9, 8, 3, 144, false},
+        {"rows exactly as wide as the stride", 16, 9, 16, 4, 144, true},
     };
     for (const Case& c : cases) {
         StageData s = RichStage();

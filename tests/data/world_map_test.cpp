@@ -225,6 +225,8 @@ TEST_F(WorldMapTest, StoredGeometryIsChecked) {
         {"height 0", 16, 0, 4, 256, false},
         {"shift 31", 1, 1, 31, 256, false},
         {"negative shift", 16, 16, -2, 256, false},
+        {"rows that overlap", 16, 16, 3, 256, false},
+        {"a shift larger than needed", 16, 2, 5, 48, true},
     };
     for (const Case& c : cases) {
         WorldMapData w = RichWorld();

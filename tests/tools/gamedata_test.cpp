@@ -5,7 +5,10 @@
 #include "data/database_tables.h"
 #include "platform/paths.h"
 #include "tests/support/game_tables.h"
+#include "tests/support/scoped_stage.h"
+#include "tests/support/stage_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
 
@@ -68,12 +71,48 @@ protected:
         friends[2].m_strComment = "c\r\n";
         Write("Friend.dat", SaveTableToBytes(friends));
 
+        // The world map, the start event and stage files, written against
+        // the game's own tables (three lands, items and characters) and the
+        // reset Stage, as the game reads them.
+        vecLand = lands;
+        vecFriend = friends;
+        Stage.Reset();
+        WorldMapData world;
+        world.m_strName = "w\r\n";
+        world.m_vecTerrain[2].m_nReserved = 9;
+        world.m_vecPlace.resize(1);
+        world.m_vecPlace[0].m_vecLink[0].m_strStageFile = "data\\stg\\Stage01.dat";
+        Write("WorldMap.dat", world.SaveToBytes());
+        MapEvent start;
+        start.m_vecPage[0].m_vecAct = {StageAct(CMD_ITEM, {2, 5}), StageAct(CMD_PARTY, {2, 1}),
+                                       StageAct(CMD_MESSAGE, {}, "a\r\nb")};
+        Write("StartEvent.dat", start.SaveToBytes());
+        StageData stage = RichStage();
+        for (auto& cell : stage.m_vecCell) cell %= 3;
+        EventAct& item = stage.m_vecMapEvent[0].m_vecPage[0].m_vecAct[4];
+        item.m_nValParam[0] = 2;
+        stage.m_vecMapEvent[0].m_vecPage[0].m_vecAct[5].m_nValParam[0] = 2;
+        stage.m_nReward = 3;
+        WriteStage("Stage01.stg_003", stage.SaveToBytes());
+        stage.m_nReward = 0;
+        WriteStage("Stage01.stg_000", stage.SaveToBytes());
+        std::vector<uint8_t> damaged = stage.SaveToBytes();
+        damaged.resize(damaged.size() - 1);
+        WriteStage("Stage01.stg_007", damaged);
+        vecLand.clear();
+        vecFriend.clear();
+
         // gamedata starts from the built-in system data and empty tables.
         SysData = SystemData();
         vecItem.clear();
         vecClass.clear();
         vecSkill.clear();
         platform::GameFolder().ForgetAll();
+    }
+
+    void WriteStage(const std::string& name, const std::vector<uint8_t>& bytes) {
+        game.Write("data/stg/" + name, bytes);
+        files[name] = bytes;
     }
 
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -89,6 +128,7 @@ protected:
     }
 
     ScopedGameData keep;
+    ScopedStageData keepStage;
     TempGameFolder game;
     std::map<std::string, std::vector<uint8_t>> files;
 };
@@ -96,14 +136,19 @@ protected:
 TEST_F(Gamedata, KnowsTheKinds) {
     std::vector<std::string> names;
     for (const auto& k : FileKinds()) names.push_back(k.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"system", "land", "skill", "item", "class", "friend"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"system", "land", "skill", "item", "class", "friend", "worldmap",
+                                               "startevent", "stage"}));
     EXPECT_EQ(FindKindForFile("ITEM.DAT"), FindKindByName("Item"));
     EXPECT_EQ(FindKindForFile("Enemy.dat"), nullptr);
-    EXPECT_EQ(FindKindByName("stage"), nullptr);
+    EXPECT_EQ(FindKindForFile("Stage01.STG_012"), FindKindByName("stage"));
+    EXPECT_EQ(FindKindForFile("worldmap.dat"), FindKindByName("worldmap"));
+    for (const char* notStage : {"Stage01.stg", "Stage01.stg_12", "Stage01.stg_0120", "Stage01.dat_012", "stg_012"})
+        EXPECT_EQ(FindKindForFile(notStage), nullptr) << notStage;
 }
 
 TEST_F(Gamedata, RoundTripOfEveryKindIsByteExact) {
-    for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat"}) {
+    for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat",
+                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003"}) {
         const FileKind* kind = FindKindForFile(name);
         ASSERT_NE(kind, nullptr);
         ASSERT_TRUE(LoadGameContext(game.Path().string(), kind->name));
@@ -173,7 +218,8 @@ TEST_F(Gamedata, DumpShowsMembersByName) {
 }
 
 TEST_F(Gamedata, CheckRefusesTruncatedFiles) {
-    for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat"}) {
+    for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat",
+                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003"}) {
         std::vector<uint8_t> cut = files[name];
         cut.resize(cut.size() - 2);
         const FileKind* kind = FindKindForFile(name);
@@ -183,6 +229,39 @@ TEST_F(Gamedata, CheckRefusesTruncatedFiles) {
     }
     std::string error;
     EXPECT_EQ(FindKindByName("land")->load(Bytes("\xC2\x01"), error), nullptr);
+}
+
+TEST_F(Gamedata, StageFilesAreReadAgainstTheGamesTables) {
+    std::string error;
+    // Without the game folder the cells name lands that do not exist.
+    auto bare = Load("Stage01.stg_003", error);
+    ASSERT_NE(bare, nullptr) << error;
+    EXPECT_NE(bare->Save(), files["Stage01.stg_003"]);
+
+    ASSERT_TRUE(LoadGameContext(game.Path().string(), "stage"));
+    EXPECT_EQ(vecLand.size(), 3u);
+    EXPECT_EQ(vecFriend.size(), 3u);
+    auto stage = Load("Stage01.stg_003", error);
+    ASSERT_NE(stage, nullptr) << error;
+    JsonVisitor v;
+    stage->Visit(v);
+    const auto& s = v.Result();
+    EXPECT_EQ(s["m_nReward"], 3);
+    EXPECT_EQ(s["m_vecCell"].size(), 144u);
+    EXPECT_EQ(s["m_vecPosGroup"].size(), 5u);
+    EXPECT_EQ(s["m_vecPosGroup"][1]["m_vecPoint"][0]["x"], 1);
+    EXPECT_EQ(s["m_vecPlacement"][0]["m_vecAIRule"].size(), 2u);
+    EXPECT_EQ(s["m_vecMapEvent"][0]["m_vecPage"][0]["m_vecAct"][1]["m_nValParam"].size(), 4u);
+    EXPECT_EQ(s["m_vecMapEvent"][0]["m_vecPage"][0]["m_vecAct"][0]["m_vecStrParam"][0]["m_str"], "hi\r\nthere");
+    EXPECT_EQ(s["m_vecOtherCond"].size(), 2u);
+}
+
+TEST_F(Gamedata, FindStagePicksTheHighestNumberThatLoads) {
+    EXPECT_EQ(FindStage(game.Path().string(), "data\\stg\\Stage01.dat"), "data\\stg\\Stage01.stg_003");
+    EXPECT_EQ(Stage.m_nReward, 3);
+    EXPECT_EQ(FindStage(game.Path().string(), "data\\stg\\Stage02.dat"), std::nullopt);
+    game.Write("data/stg/ソ.stg_001", files["Stage01.stg_003"]);
+    EXPECT_EQ(FindStage(game.Path().string(), "data/stg/ソ.dat"), "data/stg/ソ.stg_001");
 }
 
 }  // namespace
