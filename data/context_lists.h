@@ -7,8 +7,8 @@
 #include "data/record.h"
 
 template <class T, class ReadOne>
-bool ReadRecordListWith(RecordReader& r, CheckedVector<T>& list, const T& prototype, const char* what,
-                        ReadOne readOne) {
+bool ReadRecordListWith(RecordReader& r, CheckedVector<T>& list, const T& prototype,
+                        const char* what, ReadOne readOne) {
     auto n = r.Count(kMinRecordBytes, what);
     if (!n) return false;
     CheckedVector<T> items;

@@ -51,9 +51,13 @@ void NormalizeCmdMapChip(EventAct& act, const EventBounds& b) {
     ClampParam(act.m_nValParam[3], 1, b.nPosGroups - 1);
 }
 
-void NormalizeCmdStatus(EventAct& act, const EventBounds& b) { ClampParam(act.m_nValParam[3], 1, b.nPosGroups - 1); }
+void NormalizeCmdStatus(EventAct& act, const EventBounds& b) {
+    ClampParam(act.m_nValParam[3], 1, b.nPosGroups - 1);
+}
 
-void NormalizeCmdItem(EventAct& act, const EventBounds& b) { ClampParam(act.m_nValParam[0], 1, b.nItems - 1); }
+void NormalizeCmdItem(EventAct& act, const EventBounds& b) {
+    ClampParam(act.m_nValParam[0], 1, b.nItems - 1);
+}
 
 void NormalizeCmdShop(EventAct& act, const EventBounds& b) {
     // Negative items go too; item 0 stays.
@@ -62,7 +66,9 @@ void NormalizeCmdShop(EventAct& act, const EventBounds& b) {
     });
 }
 
-void NormalizeCmdCharacter(EventAct& act, const EventBounds& b) { ClampParam(act.m_nValParam[0], 1, b.nFriends - 1); }
+void NormalizeCmdCharacter(EventAct& act, const EventBounds& b) {
+    ClampParam(act.m_nValParam[0], 1, b.nFriends - 1);
+}
 
 const CmdNormalizer CmdNormalizeTable[EVENT_CMD_COUNT] = {
     nullptr,                 // 0

@@ -29,7 +29,8 @@ void EventPage::Reset() {
 }
 
 void EventPage::Validate(const EventBounds& bounds) {
-    if (static_cast<uint32_t>(m_nTargetGroup) >= static_cast<uint32_t>(bounds.nPosGroups)) m_nTargetGroup = 0;
+    if (static_cast<uint32_t>(m_nTargetGroup) >= static_cast<uint32_t>(bounds.nPosGroups))
+        m_nTargetGroup = 0;
 }
 
 void EventPage::ReadWith(RecordReader& r, const EventBounds& bounds) {
@@ -44,7 +45,8 @@ void EventPage::ReadWith(RecordReader& r, const EventBounds& bounds) {
 void EventPage::WriteWith(RecordWriter& w, const EventBounds& bounds) {
     Validate(bounds);
     DataRecord::Write(w);
-    WriteRecordListWith(w, m_vecAct, [&](EventAct& act, RecordWriter& out) { act.WriteWith(out, bounds); });
+    WriteRecordListWith(w, m_vecAct,
+                        [&](EventAct& act, RecordWriter& out) { act.WriteWith(out, bounds); });
 }
 
 void EventPage::Read(RecordReader& r) { ReadWith(r, CurrentEventBounds()); }
@@ -86,7 +88,8 @@ void MapEvent::ReadWith(RecordReader& r, const EventBounds& bounds) {
 void MapEvent::WriteWith(RecordWriter& w, const EventBounds& bounds) {
     m_HolderSlot.m_nStored = 0;
     DataRecord::Write(w);
-    WriteRecordListWith(w, m_vecPage, [&](EventPage& page, RecordWriter& out) { page.WriteWith(out, bounds); });
+    WriteRecordListWith(w, m_vecPage,
+                        [&](EventPage& page, RecordWriter& out) { page.WriteWith(out, bounds); });
 }
 
 void MapEvent::Read(RecordReader& r) { ReadWith(r, CurrentEventBounds()); }
@@ -97,17 +100,20 @@ void MapEvent::VisitTail(RecordVisitor& v) { VisitRecordList(v, "m_vecPage", m_v
 bool ReadEventPages(RecordReader& r, CheckedVector<EventPage>& list, const EventBounds& bounds) {
     EventPage prototype;
     prototype.Reset();
-    return ReadRecordListWith(r, list, prototype, "m_vecPage",
-                              [&](EventPage& page, RecordReader& in) { page.ReadWith(in, bounds); });
+    return ReadRecordListWith(
+        r, list, prototype, "m_vecPage",
+        [&](EventPage& page, RecordReader& in) { page.ReadWith(in, bounds); });
 }
 
-bool ReadMapEvents(RecordReader& r, CheckedVector<MapEvent>& list, const EventBounds& bounds, const char* what) {
+bool ReadMapEvents(RecordReader& r, CheckedVector<MapEvent>& list, const EventBounds& bounds,
+                   const char* what) {
     return ReadRecordListWith(r, list, MapEvent{}, what,
                               [&](MapEvent& ev, RecordReader& in) { ev.ReadWith(in, bounds); });
 }
 
 void WriteMapEvents(RecordWriter& w, CheckedVector<MapEvent>& list, const EventBounds& bounds) {
-    WriteRecordListWith(w, list, [&](MapEvent& ev, RecordWriter& out) { ev.WriteWith(out, bounds); });
+    WriteRecordListWith(w, list,
+                        [&](MapEvent& ev, RecordWriter& out) { ev.WriteWith(out, bounds); });
 }
 
 bool LoadStartEvent() { return StartEvent.LoadFile(DataFileName[DATAFILE_START_EVENT], true); }

@@ -88,8 +88,8 @@ struct MapEvent : Record<MapEvent> {
 
     int32_t m_nX = 0;
     int32_t m_nY = 0;
-    int32_t m_bHeld = 0;  // from version 72: carried by the unit that starts on its cell
-    HolderLink m_Holder;  // linked at the battle phase's start
+    int32_t m_bHeld = 0;    // from version 72: carried by the unit that starts on its cell
+    HolderLink m_Holder;    // linked at the battle phase's start
     LinkSlot m_HolderSlot;  // from version 72: the file's slot for the holder
     int32_t m_nValue = 0;   // the event's own variable
     int32_t m_bDone = 0;    // set while a trigger timing is fired; stored as it is

@@ -69,7 +69,9 @@ void StageData::SetMapSize(int32_t w, int32_t h) {
         }
 }
 
-int32_t StageData::CellIndex(int32_t x, int32_t y) const { return GridCellIndex(x, y, m_nWidth, m_nHeight, m_nShift); }
+int32_t StageData::CellIndex(int32_t x, int32_t y) const {
+    return GridCellIndex(x, y, m_nWidth, m_nHeight, m_nShift);
+}
 
 bool StageData::ReadCells(RecordReader& r) {
     if (!ReadIntList(r, m_vecCell, "m_vecCell")) return false;
@@ -96,7 +98,8 @@ bool StageData::ReadEvents(RecordReader& r, CheckedVector<MapEvent>& list, const
     return ReadMapEvents(r, list, EventBoundsOf(*this), what);
 }
 
-bool StageData::ReadConditions(RecordReader& r, CheckedVector<StageCondition>& list, const char* what) {
+bool StageData::ReadConditions(RecordReader& r, CheckedVector<StageCondition>& list,
+                               const char* what) {
     return ReadRecordList(r, list, StageCondition{}, what);
 }
 
@@ -105,15 +108,18 @@ void StageData::Read(RecordReader& r) {
     if (r.Failed() || !ReadCells(r)) return;
     const int v = r.Version();
     if (v >= 102) {
-        if (!ReadPosGroups(r) || !ReadPlacements(r) || !ReadEvents(r, m_vecMapEvent, "m_vecMapEvent") ||
-            !ReadEvents(r, m_vecSpareEvent, "m_vecSpareEvent") || !ReadConditions(r, m_vecWinCond, "m_vecWinCond") ||
+        if (!ReadPosGroups(r) || !ReadPlacements(r) ||
+            !ReadEvents(r, m_vecMapEvent, "m_vecMapEvent") ||
+            !ReadEvents(r, m_vecSpareEvent, "m_vecSpareEvent") ||
+            !ReadConditions(r, m_vecWinCond, "m_vecWinCond") ||
             !ReadConditions(r, m_vecLoseCond, "m_vecLoseCond") ||
             !ReadConditions(r, m_vecOtherCond, "m_vecOtherCond"))
             return;
     } else {
         if (!ReadPlacements(r) || !ReadEvents(r, m_vecMapEvent, "m_vecMapEvent") ||
             !ReadEvents(r, m_vecSpareEvent, "m_vecSpareEvent") || !ReadPosGroups(r) ||
-            !ReadConditions(r, m_vecWinCond, "m_vecWinCond") || !ReadConditions(r, m_vecLoseCond, "m_vecLoseCond"))
+            !ReadConditions(r, m_vecWinCond, "m_vecWinCond") ||
+            !ReadConditions(r, m_vecLoseCond, "m_vecLoseCond"))
             return;
         if (v >= 78 && !ReadConditions(r, m_vecOtherCond, "m_vecOtherCond")) return;
     }
@@ -130,8 +136,10 @@ void StageData::Write(RecordWriter& w) {
     Validate();
     DataRecord::Write(w);
     WriteIntList(w, m_vecCell);
-    WriteRecordListWith(w, m_vecPosGroup, [&](PosGroup& g, RecordWriter& out) { g.WriteWith(out, *this); });
-    WriteRecordListWith(w, m_vecPlacement, [&](EnemyPlacement& p, RecordWriter& out) { p.WriteWith(out, *this); });
+    WriteRecordListWith(w, m_vecPosGroup,
+                        [&](PosGroup& g, RecordWriter& out) { g.WriteWith(out, *this); });
+    WriteRecordListWith(w, m_vecPlacement,
+                        [&](EnemyPlacement& p, RecordWriter& out) { p.WriteWith(out, *this); });
     const EventBounds bounds = EventBoundsOf(*this);
     WriteMapEvents(w, m_vecMapEvent, bounds);
     WriteMapEvents(w, m_vecSpareEvent, bounds);
@@ -167,7 +175,8 @@ void StageData::Validate() {
         }
     }
     // Negative coordinates stay; the spare list is not looked at.
-    std::erase_if(m_vecMapEvent, [&](const MapEvent& ev) { return ev.m_nX >= m_nWidth || ev.m_nY >= m_nHeight; });
+    std::erase_if(m_vecMapEvent,
+                  [&](const MapEvent& ev) { return ev.m_nX >= m_nWidth || ev.m_nY >= m_nHeight; });
     for (auto& group : m_vecPosGroup) group.Validate(*this);
     for (auto* list : {&m_vecWinCond, &m_vecLoseCond, &m_vecOtherCond})
         for (auto& cond : *list) cond.Validate(*this);
@@ -175,7 +184,7 @@ void StageData::Validate() {
 
 EventBounds EventBoundsOf(const StageData& stage) {
     return EventBounds{stage.m_nWidth, stage.m_nHeight, stage.m_vecPosGroup.Size(),
-                       vecLand.Size(),   vecItem.Size(),   vecFriend.Size()};
+                       vecLand.Size(), vecItem.Size(),  vecFriend.Size()};
 }
 
 int32_t CellIndex(int32_t x, int32_t y) { return Stage.CellIndex(x, y); }
@@ -184,7 +193,9 @@ int32_t CellIndexAtCursor(const Cursor& cursor) {
     return Stage.CellIndex(cursor.Current().m_nCol, cursor.Current().m_nRow);
 }
 int32_t GetCellLand(int32_t x, int32_t y) { return Stage.CellLand(x, y); }
-int32_t GetCellLandAtCursor(const Cursor& cursor) { return Stage.m_vecCell[CellIndexAtCursor(cursor)]; }
+int32_t GetCellLandAtCursor(const Cursor& cursor) {
+    return Stage.m_vecCell[CellIndexAtCursor(cursor)];
+}
 
 bool LoadStageFile(std::string_view linkFile, std::string* loadedName) {
     return Stage.LoadNumberedFile(linkFile, DataFileExt[0], true, loadedName);

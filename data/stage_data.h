@@ -63,12 +63,16 @@ public:
     std::string m_strName;
     std::string m_strBgm;
 
-private:
-    bool ReadCells(RecordReader& r);
+    // The counted lists, each read into its list with fresh elements that
+    // check themselves against this stage as it stands at that point.
     bool ReadPosGroups(RecordReader& r);
     bool ReadPlacements(RecordReader& r);
     bool ReadEvents(RecordReader& r, CheckedVector<MapEvent>& list, const char* what);
     bool ReadConditions(RecordReader& r, CheckedVector<StageCondition>& list, const char* what);
+
+private:
+    // The cells, then the check of the stored geometry.
+    bool ReadCells(RecordReader& r);
 };
 
 // Against the stage's own size and groups and the loaded database tables.

@@ -5,10 +5,13 @@
 #include "data/globals.h"
 
 bool PointListHas(int32_t x, int32_t y, const CheckedVector<GridPoint>& list) {
-    return std::any_of(list.begin(), list.end(), [&](const GridPoint& p) { return p.x == x && p.y == y; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const GridPoint& p) { return p.x == x && p.y == y; });
 }
 
-bool PointListHasPoint(const GridPoint& p, const CheckedVector<GridPoint>& list) { return PointListHas(p.x, p.y, list); }
+bool PointListHasPoint(const GridPoint& p, const CheckedVector<GridPoint>& list) {
+    return PointListHas(p.x, p.y, list);
+}
 
 // --- PosGroup ---------------------------------------------------------------
 
@@ -20,8 +23,9 @@ void PosGroup::RegisterMembers(Layout& L, int) {
 }
 
 void PosGroup::Validate(const StageData& stage) {
-    std::erase_if(m_vecPoint,
-                  [&](const GridPoint& p) { return p.x >= stage.m_nWidth || p.y >= stage.m_nHeight; });
+    std::erase_if(m_vecPoint, [&](const GridPoint& p) {
+        return p.x >= stage.m_nWidth || p.y >= stage.m_nHeight;
+    });
     if (m_nX >= stage.m_nWidth) m_nX = 0;
     if (m_nY >= stage.m_nHeight) m_nY = 0;
 }

@@ -47,7 +47,9 @@ void WorldPlace::Reset() {
     m_vecLink.assign(1, WorldLink{});
 }
 
-bool WorldPlace::ReadLinks(RecordReader& r) { return ReadRecordList(r, m_vecLink, WorldLink{}, "m_vecLink"); }
+bool WorldPlace::ReadLinks(RecordReader& r) {
+    return ReadRecordList(r, m_vecLink, WorldLink{}, "m_vecLink");
+}
 
 void WorldPlace::Read(RecordReader& r) {
     DataRecord::Read(r);
@@ -67,7 +69,8 @@ int32_t WorldPlace::ActiveLinkIndex(const std::function<bool(int32_t)>& flagIsSe
     for (int32_t i = 0; i < m_vecLink.Size(); ++i) {
         const WorldLink& link = m_vecLink[i];
         if (link.m_nNeedFlag >= 1 && !flagIsSet(link.m_nNeedFlag)) continue;
-        if (link.m_nVarIndex != 0 && !CompareInt(variable(link.m_nVarIndex), link.m_nVarValue, link.m_nVarCompare))
+        if (link.m_nVarIndex != 0 &&
+            !CompareInt(variable(link.m_nVarIndex), link.m_nVarValue, link.m_nVarCompare))
             continue;
         return i;
     }
@@ -130,14 +133,16 @@ void WorldMapData::SetMapSize(int32_t w, int32_t h) {
     for (int32_t y = 0; y < h && y < oldHeight; ++y)
         for (int32_t x = 0; x < w && x < oldWidth; ++x) {
             const int64_t from = x + (static_cast<int64_t>(y) << oldShift);
-            if (from < static_cast<int64_t>(old.size())) m_vecCell[x + (static_cast<int64_t>(y) << m_nShift)] = old[from];
+            if (from < static_cast<int64_t>(old.size()))
+                m_vecCell[x + (static_cast<int64_t>(y) << m_nShift)] = old[from];
         }
 }
 
 void WorldMapData::Validate() {
     if (m_nStartX >= m_nWidth) m_nStartX = m_nWidth - 1;
     if (m_nStartY >= m_nHeight) m_nStartY = m_nHeight - 1;
-    std::erase_if(m_vecPlace, [&](const WorldPlace& p) { return p.m_nX >= m_nWidth || p.m_nY >= m_nHeight; });
+    std::erase_if(m_vecPlace,
+                  [&](const WorldPlace& p) { return p.m_nX >= m_nWidth || p.m_nY >= m_nHeight; });
 }
 
 bool WorldMapData::ReadTerrains(RecordReader& r) {
@@ -156,7 +161,9 @@ void WorldMapData::Read(RecordReader& r) {
         r.Fail("m_vecCell", "the map's width, height or row shift do not fit its cells");
         return;
     }
-    if (!ReadPlaces(r, m_vecPlace, "m_vecPlace") || !ReadPlaces(r, m_vecSparePlace, "m_vecSparePlace")) return;
+    if (!ReadPlaces(r, m_vecPlace, "m_vecPlace") ||
+        !ReadPlaces(r, m_vecSparePlace, "m_vecSparePlace"))
+        return;
     Validate();
 }
 

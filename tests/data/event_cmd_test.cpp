@@ -31,9 +31,15 @@ TEST(EventCmdTable, ClampTestsTheLowBoundFirst) {
     struct Case {
         int32_t p, lo, hi, out;
     } cases[] = {
-        {5, 1, 9, 5}, {0, 1, 9, 1}, {12, 1, 9, 9},
+        {5, 1, 9, 5},
+        {0, 1, 9, 1},
+        {12, 1, 9, 9},
         // A table too small: below lo gives lo, anything else hi.
-        {0, 1, 0, 1}, {1, 1, 0, 0}, {7, 1, 0, 0}, {0, 1, -1, 1}, {4, 1, -1, -1},
+        {0, 1, 0, 1},
+        {1, 1, 0, 0},
+        {7, 1, 0, 0},
+        {0, 1, -1, 1},
+        {4, 1, -1, -1},
     };
     for (const Case& c : cases) {
         int32_t p = c.p;
@@ -61,7 +67,8 @@ TEST_P(EventCmdNormalize, SetupRunsTheCommandsNormaliser) {
     act.m_nCmd = c.cmd;
     act.m_nValParam.assign(c.in.begin(), c.in.end());
     act.Setup(c.bounds);
-    EXPECT_EQ(std::vector<int32_t>(act.m_nValParam.begin(), act.m_nValParam.end()), c.out) << c.what;
+    EXPECT_EQ(std::vector<int32_t>(act.m_nValParam.begin(), act.m_nValParam.end()), c.out)
+        << c.what;
 }
 
 EventBounds WithGroups(int32_t g) {
@@ -74,27 +81,47 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EventCmdNormalize,
     testing::Values(
         NormalizeCase{"cursor: group 0 of 12", CMD_CURSOR_MOVE, {2, 0, 3, 4}, kStage, {2, 1, 3, 4}},
-        NormalizeCase{"cursor: group 40 of 12", CMD_CURSOR_MOVE, {2, 40, 3, 4}, kStage, {2, 11, 3, 4}},
-        NormalizeCase{"cursor: one group, 5", CMD_CURSOR_MOVE, {2, 5, 0, 0}, WithGroups(1), {2, 0, 0, 0}},
-        NormalizeCase{"cursor: one group, 0", CMD_CURSOR_MOVE, {2, 0, 0, 0}, WithGroups(1), {2, 1, 0, 0}},
-        NormalizeCase{"cursor: no group, 0", CMD_CURSOR_MOVE, {2, 0, 0, 0}, WithGroups(0), {2, 1, 0, 0}},
-        NormalizeCase{"cursor: no group, 3", CMD_CURSOR_MOVE, {2, 3, 0, 0}, WithGroups(0), {2, -1, 0, 0}},
-        NormalizeCase{"cursor: cell beyond the map", CMD_CURSOR_MOVE, {3, 1, 25, 15}, kStage, {3, 1, 19, 14}},
-        NormalizeCase{"cursor: negative cell", CMD_CURSOR_MOVE, {3, 1, -2, -9}, kStage, {3, 1, 0, 0}},
-        NormalizeCase{"cursor: p0 untouched", CMD_CURSOR_MOVE, {77, 1, 0, 0}, kStage, {77, 1, 0, 0}},
-        NormalizeCase{"map chip: any land stays", CMD_MAP_CHIP, {1, -1, 2, 3}, kStage, {1, -1, 2, 3}},
-        NormalizeCase{"map chip: -5 is any land", CMD_MAP_CHIP, {1, -5, 2, 3}, kStage, {1, -1, 2, 3}},
-        NormalizeCase{"map chip: lands beyond Land.dat", CMD_MAP_CHIP, {1, 9, 7, 3}, kStage, {1, 4, 4, 3}},
-        NormalizeCase{"map chip: new land -1, group 0", CMD_MAP_CHIP, {2, 0, -1, 0}, kStage, {2, 0, 0, 1}},
-        NormalizeCase{"status: group 0", CMD_STATUS, {0, 3, 1, 0, 0, -500, 1}, kStage, {0, 3, 1, 1, 0, -500, 1}},
-        NormalizeCase{"status: group 6 of 4", CMD_STATUS, {0, 3, 1, 6, 1, 5, 0}, WithGroups(4),
+        NormalizeCase{
+            "cursor: group 40 of 12", CMD_CURSOR_MOVE, {2, 40, 3, 4}, kStage, {2, 11, 3, 4}},
+        NormalizeCase{
+            "cursor: one group, 5", CMD_CURSOR_MOVE, {2, 5, 0, 0}, WithGroups(1), {2, 0, 0, 0}},
+        NormalizeCase{
+            "cursor: one group, 0", CMD_CURSOR_MOVE, {2, 0, 0, 0}, WithGroups(1), {2, 1, 0, 0}},
+        NormalizeCase{
+            "cursor: no group, 0", CMD_CURSOR_MOVE, {2, 0, 0, 0}, WithGroups(0), {2, 1, 0, 0}},
+        NormalizeCase{
+            "cursor: no group, 3", CMD_CURSOR_MOVE, {2, 3, 0, 0}, WithGroups(0), {2, -1, 0, 0}},
+        NormalizeCase{
+            "cursor: cell beyond the map", CMD_CURSOR_MOVE, {3, 1, 25, 15}, kStage, {3, 1, 19, 14}},
+        NormalizeCase{
+            "cursor: negative cell", CMD_CURSOR_MOVE, {3, 1, -2, -9}, kStage, {3, 1, 0, 0}},
+        NormalizeCase{
+            "cursor: p0 untouched", CMD_CURSOR_MOVE, {77, 1, 0, 0}, kStage, {77, 1, 0, 0}},
+        NormalizeCase{
+            "map chip: any land stays", CMD_MAP_CHIP, {1, -1, 2, 3}, kStage, {1, -1, 2, 3}},
+        NormalizeCase{
+            "map chip: -5 is any land", CMD_MAP_CHIP, {1, -5, 2, 3}, kStage, {1, -1, 2, 3}},
+        NormalizeCase{
+            "map chip: lands beyond Land.dat", CMD_MAP_CHIP, {1, 9, 7, 3}, kStage, {1, 4, 4, 3}},
+        NormalizeCase{
+            "map chip: new land -1, group 0", CMD_MAP_CHIP, {2, 0, -1, 0}, kStage, {2, 0, 0, 1}},
+        NormalizeCase{"status: group 0",
+                      CMD_STATUS,
+                      {0, 3, 1, 0, 0, -500, 1},
+                      kStage,
+                      {0, 3, 1, 1, 0, -500, 1}},
+        NormalizeCase{"status: group 6 of 4",
+                      CMD_STATUS,
+                      {0, 3, 1, 6, 1, 5, 0},
+                      WithGroups(4),
                       {0, 3, 1, 3, 1, 5, 0}},
         NormalizeCase{"item: item 0", CMD_ITEM, {0, 3}, kStage, {1, 3}},
         NormalizeCase{"item: item 250 of 200", CMD_ITEM, {250, -3}, kStage, {199, -3}},
         NormalizeCase{"hire list: character 0", CMD_HIRE_LIST, {0, 1}, kStage, {1, 1}},
         NormalizeCase{"party: character 99 of 10", CMD_PARTY, {99, -1}, kStage, {9, -1}},
         NormalizeCase{"wait has no normaliser", CMD_WAIT, {-5}, kStage, {-5}},
-        NormalizeCase{"variable has no normaliser", CMD_VARIABLE, {9999, 7, -1}, kStage, {9999, 7, -1}}));
+        NormalizeCase{
+            "variable has no normaliser", CMD_VARIABLE, {9999, 7, -1}, kStage, {9999, 7, -1}}));
 
 TEST(EventCmdNormalize, ShopDropsItemsOutsideItemDat) {
     EventAct act;

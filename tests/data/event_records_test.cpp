@@ -156,17 +156,16 @@ TEST_P(EventActMigration, OldIdsMoveAndAreSizedToTheirNewCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EventActMigration,
-    testing::Values(ActMigration{83, 1, {}, CMD_MESSAGE, {}},
-                    ActMigration{83, 2, {40}, CMD_CURSOR_MOVE, {40, 1, 0, 0}},  // p1 normalised into 1..3
-                    ActMigration{83, 12, {0, 5}, CMD_HIRE_LIST, {1, 5}},        // 12 -> 13 -> 14, then p0 into 1..7
-                    ActMigration{80, 7, {0, 1, 2, 0}, CMD_BGM, {0}},  // 7 -> 8 -> 9
-                    ActMigration{88, 7, {1, -1, 2, 2}, CMD_MAP_CHIP, {1, -1, 2, 2}},
-                    ActMigration{88, 8, {6}, CMD_BGM, {6}},
-                    ActMigration{89, 8, {6}, CMD_EVENT_GRAPHIC, {6}},
-                    ActMigration{100, 13, {}, CMD_SHOP, {1}},
-                    ActMigration{100, 13, {0, 4}, CMD_SHOP, {1}},
-                    ActMigration{103, 13, {0}, CMD_SHOP, {0}},
-                    ActMigration{450, 2, {30, 8, 9}, CMD_WAIT, {30}}));
+    testing::Values(
+        ActMigration{83, 1, {}, CMD_MESSAGE, {}},
+        ActMigration{83, 2, {40}, CMD_CURSOR_MOVE, {40, 1, 0, 0}},  // p1 normalised into 1..3
+        ActMigration{83, 12, {0, 5}, CMD_HIRE_LIST, {1, 5}},  // 12 -> 13 -> 14, then p0 into 1..7
+        ActMigration{80, 7, {0, 1, 2, 0}, CMD_BGM, {0}},      // 7 -> 8 -> 9
+        ActMigration{88, 7, {1, -1, 2, 2}, CMD_MAP_CHIP, {1, -1, 2, 2}},
+        ActMigration{88, 8, {6}, CMD_BGM, {6}}, ActMigration{89, 8, {6}, CMD_EVENT_GRAPHIC, {6}},
+        ActMigration{100, 13, {}, CMD_SHOP, {1}}, ActMigration{100, 13, {0, 4}, CMD_SHOP, {1}},
+        ActMigration{103, 13, {0}, CMD_SHOP, {0}},
+        ActMigration{450, 2, {30, 8, 9}, CMD_WAIT, {30}}));
 
 TEST(EventRecords, ShopItemsAreStoredFromVersion84) {
     EventAct shop = Act(12, {0});  // the shop's id before the insert of 89
@@ -225,7 +224,8 @@ TEST(EventRecords, PageMigrationsAndVersionGates) {
         back.ReadWith(r, kBounds);
         ASSERT_FALSE(r.Failed()) << c.version;
         EXPECT_EQ(back.m_nTrigger, c.trigger) << c.version << " " << c.stored;
-        EXPECT_EQ(back.m_nTargetPresence, c.version >= 90 ? PRESENCE_NONE : PRESENCE_THERE) << c.version;
+        EXPECT_EQ(back.m_nTargetPresence, c.version >= 90 ? PRESENCE_NONE : PRESENCE_THERE)
+            << c.version;
     }
     EventPage named;
     named.m_strName = "name";
@@ -314,17 +314,18 @@ TEST_F(StartEventFile, LoadsAgainstTheResetStageAndTheTables) {
     MapEvent ev = RichEvent();
     ev.m_vecPage[0].m_vecAct.push_back(Act(CMD_ITEM, {50, 1}));
     ev.m_vecPage[0].m_vecAct.push_back(Act(CMD_CURSOR_MOVE, {2, 7, 30, 30}));
-    game.Write("data/database/StartEvent.dat", SingleRecordFile(DATA_VERSION, MapEventAs(ev, DATA_VERSION)));
+    game.Write("data/database/StartEvent.dat",
+               SingleRecordFile(DATA_VERSION, MapEventAs(ev, DATA_VERSION)));
     ASSERT_TRUE(LoadStartEvent());
     EXPECT_EQ(StartEvent.m_strName, "ev\nname");  // only the event's own strings lose their CR
     const auto& acts = StartEvent.m_vecPage[0].m_vecAct;
     EXPECT_EQ(acts[0].m_vecStrParam[0].m_str, "line\r\none");
-    EXPECT_EQ(acts[4].m_vecShopItem.size(), 2u);        // item 29 is not below 5 items
-    EXPECT_EQ(acts[6].m_nValParam[0], 4);               // item 50 of 5
+    EXPECT_EQ(acts[4].m_vecShopItem.size(), 2u);  // item 29 is not below 5 items
+    EXPECT_EQ(acts[6].m_nValParam[0], 4);         // item 50 of 5
     EXPECT_EQ(acts[1].m_nValParam, (CheckedVector<int32_t>{3, 1, 19, 14}));  // group 2 of 2
     EXPECT_EQ(acts[7].m_nValParam, (CheckedVector<int32_t>{2, 1, 19, 14}));  // 20 x 15
-    EXPECT_EQ(StartEvent.m_vecPage[0].m_nTargetGroup, 0);  // group 3 of 2
-    EXPECT_EQ(StartEvent.m_vecPage[1].m_vecAct[0].m_nValParam[0], 3);  // character 7 of 4
+    EXPECT_EQ(StartEvent.m_vecPage[0].m_nTargetGroup, 0);                    // group 3 of 2
+    EXPECT_EQ(StartEvent.m_vecPage[1].m_vecAct[0].m_nValParam[0], 3);        // character 7 of 4
 }
 
 TEST_F(StartEventFile, EveryTruncationFailsAndLeavesTheStartEvent) {

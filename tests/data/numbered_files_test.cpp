@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/globals.h"
+#include "engine/util/log.h"
 #include "platform/paths.h"
 #include "tests/support/scoped_stage.h"
 #include "tests/support/stage_builder.h"
@@ -28,8 +31,8 @@ TEST(NumberedFiles, SuffixIsExactlyThreeDigitsAfterTheName) {
         {"XS.stg_010", "S.stg", -1},
         {"_123", "", 123},
         {"\x83\x5C.stg_004", "\x83\x5C.stg", 4},  // ソ: its trail byte is a backslash
-        {"\x82\x81_001", "\x82\x60", -1},          // full-width letters compare exactly
-        {"A\x83_001", "A\x83", -1},                // the underscore would be a trail byte
+        {"\x82\x81_001", "\x82\x60", -1},         // full-width letters compare exactly
+        {"A\x83_001", "A\x83", -1},               // the underscore would be a trail byte
     };
     for (const Case& c : cases) EXPECT_EQ(NumberedSuffix(c.entry, c.base), c.number) << c.entry;
 }
@@ -64,7 +67,8 @@ TEST_F(NumberedSearch, HighestNumberLoads) {
     EXPECT_EQ(Stage.m_nReward, 10);
     EXPECT_EQ(loaded, "data\\stg\\S.stg_010");
     EXPECT_EQ(ListNumberedFiles("data\\stg\\S.stg"),
-              (std::vector<std::string>{"data\\stg\\S.stg_010", "data\\stg\\S.stg_007", "data\\stg\\S.stg_002"}));
+              (std::vector<std::string>{"data\\stg\\S.stg_010", "data\\stg\\S.stg_007",
+                                        "data\\stg\\S.stg_002"}));
 }
 
 TEST_F(NumberedSearch, DamagedFileFallsThroughToTheNextLowerNumber) {
@@ -74,10 +78,16 @@ TEST_F(NumberedSearch, DamagedFileFallsThroughToTheNextLowerNumber) {
     damaged.resize(damaged.size() / 2);
     game.Write("data/stg/S.stg_010", damaged);
     game.Write("data/stg/S.stg_009", std::string());  // empty
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
     std::string loaded;
     ASSERT_TRUE(LoadStageFile("data\\stg\\S.dat", &loaded));
     EXPECT_EQ(Stage.m_nReward, 7);
     EXPECT_EQ(loaded, "data\\stg\\S.stg_007");
+    // One line for each file passed over.
+    std::string report = game.Read("Report_Game.txt");
+    EXPECT_NE(report.find("data\\stg\\S.stg_010 : damaged file"), std::string::npos) << report;
+    EXPECT_NE(report.find("data\\stg\\S.stg_009 : damaged file"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << report;
 }
 
 TEST_F(NumberedSearch, PlainNameAndOtherDigitCountsAreNeverTried) {
@@ -123,8 +133,9 @@ TEST_F(NumberedSearch, ShiftJisNamesAndRefusedPaths) {
 
     WriteStage("data/stg/S.stg_001", 1);
     Stage.m_nReward = -1;
-    for (const char* refused : {"..\\stg\\S.dat", "data\\..\\data\\stg\\S.dat", "\\data\\stg\\S.dat",
-                                "C:\\data\\stg\\S.dat", "data/stg/../stg/S.dat"})
+    for (const char* refused :
+         {"..\\stg\\S.dat", "data\\..\\data\\stg\\S.dat", "\\data\\stg\\S.dat",
+          "C:\\data\\stg\\S.dat", "data/stg/../stg/S.dat"})
         EXPECT_FALSE(LoadStageFile(refused)) << refused;
     EXPECT_EQ(Stage.m_nReward, -1);
     EXPECT_TRUE(LoadStageFile("data/stg/S.dat"));  // either separator

@@ -32,7 +32,7 @@ TEST_F(StageTest, MapSizeGivesTheStridesAboveTheWidth) {
         int32_t w, h, shift, stride;
         size_t cells;
     } cases[] = {{20, 15, 5, 32, 480}, {16, 10, 5, 32, 320}, {33, 2, 6, 64, 128},
-                 {1, 1, 1, 2, 2},      {0, 3, 0, 1, 3},     {15, 1, 4, 16, 16}};
+                 {1, 1, 1, 2, 2},      {0, 3, 0, 1, 3},      {15, 1, 4, 16, 16}};
     for (const Case& c : cases) {
         StageData s;
         s.SetMapSize(c.w, c.h);
@@ -49,17 +49,20 @@ TEST_F(StageTest, MapSizeKeepsTheOverlappingCells) {
     s.SetMapSize(10, 5);
     EXPECT_EQ(s.m_nStride, 16);
     for (int32_t y = 0; y < 5; ++y)
-        for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(s.m_vecCell[x + y * 16], 1 + (x * 3 + y) % 5) << x << "," << y;
+        for (int32_t x = 0; x < 10; ++x)
+            ASSERT_EQ(s.m_vecCell[x + y * 16], 1 + (x * 3 + y) % 5) << x << "," << y;
     s.SetMapSize(20, 15);
     for (int32_t y = 0; y < 15; ++y)
         for (int32_t x = 0; x < 20; ++x)
-            ASSERT_EQ(s.m_vecCell[x + y * 32], x < 10 && y < 5 ? 1 + (x * 3 + y) % 5 : 0) << x << "," << y;
+            ASSERT_EQ(s.m_vecCell[x + y * 32], x < 10 && y < 5 ? 1 + (x * 3 + y) % 5 : 0)
+                << x << "," << y;
 }
 
 TEST_F(StageTest, CellIndexClampsIntoTheMap) {
     struct Case {
         int32_t x, y, index;
-    } cases[] = {{-3, -1, 0}, {25, 20, 19 + (14 << 5)}, {5, 2, 69}, {19, 0, 19}, {0, 14, 448}, {-1, 3, 96}};
+    } cases[] = {{-3, -1, 0}, {25, 20, 19 + (14 << 5)}, {5, 2, 69}, {19, 0, 19}, {0, 14, 448},
+                 {-1, 3, 96}};
     for (const Case& c : cases) {
         EXPECT_EQ(CellIndex(c.x, c.y), c.index) << c.x << "," << c.y;
         EXPECT_EQ(CellIndexOfPoint(GridPoint{c.x, c.y}), c.index);
@@ -101,7 +104,7 @@ TEST_F(StageTest, ValidateRepairsReferencesAndDropsWhatLiesOutside) {
     StageData s;  // 20 x 15
     s.m_vecPosGroup.resize(6);
     s.m_nDeployGroup = 6;
-    s.m_vecCell[CellIndex(3, 3)] = 6;   // Land.dat has 6 records
+    s.m_vecCell[CellIndex(3, 3)] = 6;  // Land.dat has 6 records
     s.m_vecCell[CellIndex(4, 3)] = -1;
     s.m_vecCell[CellIndex(5, 3)] = 5;
     MapEvent outside, negative, inside;
@@ -210,8 +213,10 @@ TEST_F(StageTest, RoundTripIsByteExact) {
     ASSERT_TRUE(Load(file, &error)) << error;
     EXPECT_EQ(Stage.m_strName, "st\nage");
     EXPECT_EQ(Stage.m_strBgm, "bgm\\s.mid");
-    EXPECT_EQ(Stage.m_vecMapEvent[0].m_strName, "ev\r\n");  // only the stage's own strings lose their CR
-    EXPECT_EQ(Stage.m_vecMapEvent[0].m_vecPage[0].m_vecAct[0].m_vecStrParam[0].m_str, "hi\r\nthere");
+    EXPECT_EQ(Stage.m_vecMapEvent[0].m_strName,
+              "ev\r\n");  // only the stage's own strings lose their CR
+    EXPECT_EQ(Stage.m_vecMapEvent[0].m_vecPage[0].m_vecAct[0].m_vecStrParam[0].m_str,
+              "hi\r\nthere");
     EXPECT_EQ(Stage.m_vecWinCond[0].m_strText, "win\r\n");
 }
 
@@ -249,7 +254,7 @@ TEST_F(StageTest, OlderFilesTakeTheDefaultsOfWhatTheyLack) {
 
     ASSERT_TRUE(Load(StageFileAs(old, 78)));
     ASSERT_EQ(Stage.m_vecOtherCond.size(), 2u);
-    EXPECT_EQ(Stage.m_vecOtherCond[0].m_nGroup, 0);   // not stored before 79
+    EXPECT_EQ(Stage.m_vecOtherCond[0].m_nGroup, 0);  // not stored before 79
     EXPECT_EQ(Stage.m_vecOtherCond[1].m_nGroupOld, 1);
     ASSERT_TRUE(Load(StageFileAs(old, 79)));
     EXPECT_EQ(Stage.m_vecOtherCond[0].m_nGroup, 1);

@@ -64,7 +64,8 @@ protected:
 TEST_F(WorldMapTest, StrideIsTheSmallestPowerOfTwoNotBelowTheWidth) {
     struct Case {
         int32_t w, h, shift, stride;
-    } cases[] = {{20, 15, 5, 32}, {16, 16, 4, 16}, {17, 3, 5, 32}, {1, 1, 0, 1}, {2, 1, 1, 2}, {0, 2, 1, 2}};
+    } cases[] = {{20, 15, 5, 32}, {16, 16, 4, 16}, {17, 3, 5, 32},
+                 {1, 1, 0, 1},    {2, 1, 1, 2},    {0, 2, 1, 2}};
     for (const Case& c : cases) {
         WorldMapData w;
         w.SetMapSize(c.w, c.h);
@@ -83,7 +84,8 @@ TEST_F(WorldMapTest, MapSizeKeepsTheOverlappingCells) {
     w.SetMapSize(20, 15);
     for (int32_t y = 0; y < 15; ++y)
         for (int32_t x = 0; x < 20; ++x)
-            ASSERT_EQ(w.m_vecCell[x + (y << 5)], x < 10 && y < 10 ? 1 + (x + 2 * y) % 9 : 0) << x << "," << y;
+            ASSERT_EQ(w.m_vecCell[x + (y << 5)], x < 10 && y < 10 ? 1 + (x + 2 * y) % 9 : 0)
+                << x << "," << y;
 }
 
 TEST_F(WorldMapTest, ResetWorldMap) {
@@ -244,7 +246,8 @@ TEST_F(WorldMapTest, StoredGeometryIsChecked) {
         target.m_nBackColor = 3;
         std::vector<uint8_t> before = target.SaveToBytes();
         std::string error;
-        EXPECT_EQ(target.LoadFromBytes(SingleRecordFile(DATA_VERSION, raw.Data()), true, &error), c.loads)
+        EXPECT_EQ(target.LoadFromBytes(SingleRecordFile(DATA_VERSION, raw.Data()), true, &error),
+                  c.loads)
             << c.what << ": " << error;
         if (!c.loads) {
             EXPECT_EQ(target.SaveToBytes(), before) << c.what;

@@ -15,7 +15,8 @@ inline void SetStageTables() {
     ScopedGameData::SetSkillCount(4);
 }
 
-inline EventAct StageAct(int32_t cmd, std::initializer_list<int32_t> values, const char* text = nullptr) {
+inline EventAct StageAct(int32_t cmd, std::initializer_list<int32_t> values,
+                         const char* text = nullptr) {
     EventAct act;
     act.m_nCmd = cmd;
     act.m_nValParam = values;

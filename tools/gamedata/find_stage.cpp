@@ -8,8 +8,10 @@
 
 std::optional<std::string> FindStage(const std::string& gameDir, const std::string& linkFileUtf8) {
     if (!LoadGameContext(gameDir, "stage"))
-        std::fprintf(stderr, "%s: no data\\database\\System.dat there; checking against the built-in system data\n",
-                     gameDir.c_str());
+        std::fprintf(
+            stderr,
+            "%s: no data\\database\\System.dat there; checking against the built-in system data\n",
+            gameDir.c_str());
     bool ok = false;
     std::string name = sjis::FromUtf8(linkFileUtf8, &ok);
     if (!ok) name = linkFileUtf8;  // already CP932 bytes
