@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/globals.h"
+#include "data/play_data.h"
 #include "engine/util/cursor.h"
 #include "platform/sjis.h"
 #include "tests/support/old_version.h"
@@ -273,6 +274,21 @@ TEST_F(WorldMapTest, WorldMapFileLoadsWholeOrNotAtAll) {
     EXPECT_EQ(WorldMap.m_strName, "world\n");  // carriage returns stripped from its own strings
     EXPECT_EQ(WorldMap.m_vecTerrain[3].m_strName, "hill\r\n");
     EXPECT_EQ(WorldMap.m_vecPlace.size(), 2u);
+}
+
+TEST_F(WorldMapTest, GameProgressChecksItsPositionAgainstTheLoadedWorldMap) {
+    WorldMap.Reset();
+    WorldArea reset = CurrentWorldArea();
+    EXPECT_EQ(reset.m_nWidth, 20);
+    EXPECT_EQ(reset.m_nStartX, 9);
+    WorldMap.SetMapSize(30, 4);
+    WorldMap.m_nStartX = 25;
+    WorldMap.m_nStartY = 3;
+    WorldArea loaded = CurrentWorldArea();
+    EXPECT_EQ(loaded.m_nWidth, 30);
+    EXPECT_EQ(loaded.m_nHeight, 4);
+    EXPECT_EQ(loaded.m_nStartX, 25);
+    EXPECT_EQ(loaded.m_nStartY, 3);
 }
 
 }  // namespace
