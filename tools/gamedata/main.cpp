@@ -7,6 +7,7 @@
 //   gamedata kinds                                   the kinds it knows
 //   gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]
 //                                                    a unit built from a class, as JSON
+//   gamedata make-sample DIR                         writes the sample game
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
+#include "tools/gamedata/sample/make_sample.h"
 #include "tools/gamedata/unit_command.h"
 
 namespace {
@@ -58,7 +60,8 @@ int Usage() {
                  "       gamedata roundtrip FILE OUT [--kind K] [--game DIR]\n"
                  "       gamedata find-stage --game DIR NAME\n"
                  "       gamedata kinds\n"
-                 "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n");
+                 "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n"
+                 "       gamedata make-sample DIR\n");
     return 2;
 }
 
@@ -162,6 +165,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", found->c_str());
+        return 0;
+    }
+    if (cmd == "make-sample") {
+        std::string error;
+        if (!sample::MakeSample(a.positional[1], error)) {
+            std::fprintf(stderr, "make-sample: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     int exitCode = 0;

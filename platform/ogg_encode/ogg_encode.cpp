@@ -1,0 +1,158 @@
+#include "platform/ogg_encode/ogg_encode.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Any fixed number does: a stream of its own carries only one serial.
+constexpr int kStreamSerial = 0x47414D45;
+constexpr float kQuality = 0.3f;
+constexpr int kBlockFrames = 1024;
+
+void AppendPage(const ogg_page& page, std::vector<uint8_t>& out) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// Owns the encoder's C state for one run and releases it in reverse order.
+struct Encoder {
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    ogg_stream_state stream{};
+    bool dspReady = false;
+    bool streamReady = false;
+
+    Encoder() {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    ~Encoder() {
+        if (streamReady) ogg_stream_clear(&stream);
+        if (dspReady) {
+            vorbis_block_clear(&block);
+            vorbis_dsp_clear(&dsp);
+        }
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // Moves every finished block through the stream into out.
+    void Drain(std::vector<uint8_t>& out) {
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                ogg_page page;
+                while (ogg_stream_pageout(&stream, &page) != 0) AppendPage(page, out);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, int rate) {
+    std::vector<uint8_t> out;
+    if (monoSamples.empty() || rate <= 0) return out;
+    Encoder enc;
+    if (vorbis_encode_init_vbr(&enc.info, 1, rate, kQuality) != 0) return out;
+    if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0) return out;
+    vorbis_block_init(&enc.dsp, &enc.block);
+    enc.dspReady = true;
+    ogg_stream_init(&enc.stream, kStreamSerial);
+    enc.streamReady = true;
+
+    ogg_packet identification, comments, codebooks;
+    vorbis_analysis_headerout(&enc.dsp, &enc.comment, &identification, &comments, &codebooks);
+    ogg_stream_packetin(&enc.stream, &identification);
+    ogg_stream_packetin(&enc.stream, &comments);
+    ogg_stream_packetin(&enc.stream, &codebooks);
+    // The headers stand on pages of their own, so audio starts on a fresh page.
+    ogg_page page;
+    while (ogg_stream_flush(&enc.stream, &page) != 0) AppendPage(page, out);
+
+    for (size_t pos = 0; pos < monoSamples.size(); pos += kBlockFrames) {
+        size_t n = std::min<size_t>(kBlockFrames, monoSamples.size() - pos);
+        float** buffer = vorbis_analysis_buffer(&enc.dsp, static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i) buffer[0][i] = monoSamples[pos + i] / 32768.0f;
+        vorbis_analysis_wrote(&enc.dsp, static_cast<int>(n));
+        enc.Drain(out);
+    }
+    vorbis_analysis_wrote(&enc.dsp, 0);
+    enc.Drain(out);
+    while (ogg_stream_flush(&enc.stream, &page) != 0) AppendPage(page, out);
+    return out;
+}
+
+namespace {
+
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    size_t pos = 0;
+};
+
+size_t ReadMemory(void* dst, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    size_t n = std::min(count, (s->bytes.size() - s->pos) / size);
+    std::memcpy(dst, s->bytes.data() + s->pos, n * size);
+    s->pos += n * size;
+    return n;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
+                                                                 : static_cast<ogg_int64_t>(s->bytes.size());
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
+    s->pos = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
+
+}  // namespace
+
+std::optional<DecodedOgg> DecodeOggVorbis(std::span<const uint8_t> bytes) {
+    MemoryStream source{bytes, 0};
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    DecodedOgg decoded;
+    vorbis_info* info = ov_info(&file, -1);
+    decoded.channels = info ? info->channels : 0;
+    decoded.rate = info ? static_cast<int>(info->rate) : 0;
+    char buffer[4096];
+    int section = 0;
+    bool ok = decoded.channels > 0;
+    while (ok) {
+        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        for (long i = 0; i + 1 < got; i += 2)
+            decoded.samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(buffer[i]) |
+                                                           static_cast<uint8_t>(buffer[i + 1]) << 8));
+    }
+    ov_clear(&file);
+    if (!ok) return std::nullopt;
+    return decoded;
+}
+
+}  // namespace platform
