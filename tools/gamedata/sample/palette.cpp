@@ -106,8 +106,8 @@ Palette BuildPalette() {
         for (int s = 0; s < pal::kCycleSize; ++s) Put(p, pal::Cycle(b, s), kCycles[b][s]);
     for (int i = 0; i < pal::kWindowShades; ++i)
         Put(p, pal::kWindowFirst + i,
-            {static_cast<uint8_t>(16 + i * 4), static_cast<uint8_t>(24 + i * 5),
-             static_cast<uint8_t>(72 + i * 8)});
+            {static_cast<uint8_t>(12 + i * 3), static_cast<uint8_t>(20 + i * 4),
+             static_cast<uint8_t>(64 + i * 7)});
     // Two spent shades may come out alike; a step of blue keeps every colour
     // its own, so an index map finds the entry the painter meant.
     for (size_t i = 1; i < p.size(); ++i)
