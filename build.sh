@@ -75,11 +75,11 @@ case "$cmd" in
     need_packages
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j "$JOBS"
+    build/tools/gamedata make-sample build/sample
     if [ ! -x build/app/game ]; then
-      echo "The player is not built yet; see README.md for what exists." >&2
+      echo "The sample game is in build/sample; the player is not built yet (see README.md)." >&2
       exit 1
     fi
-    build/tools/gamedata make-sample build/sample
     build/app/game build/sample
     ;;
   *)
