@@ -57,16 +57,16 @@ std::vector<uint8_t> ConductorTrack(const Tune& tune) {
     return TrackChunk(events, tune.LengthTicks());
 }
 
-std::vector<uint8_t> PartTrack(const Part& part, int endTick) {
-    const uint8_t ch = static_cast<uint8_t>(part.channel & 0x0F);
+std::vector<uint8_t> InstrumentTrack(const Instrument& instrument, int endTick) {
+    const uint8_t ch = static_cast<uint8_t>(instrument.channel & 0x0F);
     std::vector<Event> events = {
-        {0, 0, Meta(0x03, Text(part.name))},
-        {0, 0, {static_cast<uint8_t>(0xB0 | ch), 7, static_cast<uint8_t>(part.volume)}},
-        {0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(part.pan)}},
+        {0, 0, Meta(0x03, Text(instrument.name))},
+        {0, 0, {static_cast<uint8_t>(0xB0 | ch), 7, static_cast<uint8_t>(instrument.volume)}},
+        {0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(instrument.pan)}},
     };
-    if (part.channel != kDrumChannel)
-        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(part.program)}});
-    for (const Note& n : part.notes) {
+    if (instrument.channel != kDrumChannel)
+        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(instrument.program)}});
+    for (const Note& n : instrument.notes) {
         uint8_t key = static_cast<uint8_t>(n.key);
         events.push_back({n.startTick, 2, {static_cast<uint8_t>(0x90 | ch), key, static_cast<uint8_t>(n.velocity)}});
         events.push_back({n.startTick + n.lengthTicks, 1, {static_cast<uint8_t>(0x80 | ch), key, 0}});
@@ -88,14 +88,14 @@ void AppendVarLen(std::vector<uint8_t>& out, uint32_t value) {
 
 std::vector<uint8_t> EncodeMidi(const Tune& tune) {
     std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
-    const uint16_t tracks = static_cast<uint16_t>(1 + tune.parts.size());
+    const uint16_t tracks = static_cast<uint16_t>(1 + tune.instruments.size());
     out.push_back(static_cast<uint8_t>(tracks >> 8));
     out.push_back(static_cast<uint8_t>(tracks));
     out.push_back(static_cast<uint8_t>(kTicksPerQuarter >> 8));
     out.push_back(static_cast<uint8_t>(kTicksPerQuarter));
     auto append = [&](const std::vector<uint8_t>& chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); };
     append(ConductorTrack(tune));
-    for (const Part& p : tune.parts) append(PartTrack(p, tune.LengthTicks()));
+    for (const Instrument& i : tune.instruments) append(InstrumentTrack(i, tune.LengthTicks()));
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Standard MIDI Files of format 1: a conductor track (name, time signature,
-// tempo) and one track per part, every track closed by its end-of-track
+// tempo) and one track per instrument, every track closed by its end-of-track
 // event at the tune's end, so the tune loops without a gap.
 
 #include <cstdint>

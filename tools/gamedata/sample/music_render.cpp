@@ -47,13 +47,13 @@ std::vector<int16_t> RenderTune(const Tune& tune) {
     std::vector<float> mix;
     const double tick = tune.TickSeconds();
     uint32_t seed = 1;
-    for (const Part& part : tune.parts)
-        for (const Note& n : part.notes) {
-            double at = n.startTick * tick, level = part.level * n.velocity / 127.0;
-            if (part.channel == kDrumChannel)
+    for (const Instrument& instrument : tune.instruments)
+        for (const Note& n : instrument.notes) {
+            double at = n.startTick * tick, level = instrument.level * n.velocity / 127.0;
+            if (instrument.channel == kDrumChannel)
                 AddDrum(mix, at, n.key, level, seed++);
             else
-                AddTone(mix, at, n.lengthTicks * tick, KeyToHz(n.key), KeyToHz(n.key), level, part.voice);
+                AddTone(mix, at, n.lengthTicks * tick, KeyToHz(n.key), KeyToHz(n.key), level, instrument.voice);
         }
     mix.resize(static_cast<size_t>(tune.LengthTicks() * tick * kSampleRate + 0.5), 0.0f);
     Normalise(mix, 0.8);

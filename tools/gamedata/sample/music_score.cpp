@@ -24,8 +24,8 @@ int NoteNameToSemitone(char name) {
     }
 }
 
-Part NewPart(const char* name, int channel, int program, int volume, int pan) {
-    Part p;
+Instrument NewInstrument(const char* name, int channel, int program, int volume, int pan) {
+    Instrument p;
     p.name = name;
     p.channel = channel;
     p.program = program;
@@ -59,8 +59,8 @@ Chord ParseChord(const std::string& name) {
 }
 
 // Sustained triads, one per bar, around middle C.
-Part ChordPart(const std::vector<std::string>& chords, int program, const Voice& voice) {
-    Part p = NewPart("Chords", 1, program, 78, 40);
+Instrument Chords(const std::vector<std::string>& chords, int program, const Voice& voice) {
+    Instrument p = NewInstrument("Chords", 1, program, 78, 40);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         Chord c = ParseChord(chords[bar]);
         int root = 48 + c.root;
@@ -75,8 +75,8 @@ Part ChordPart(const std::vector<std::string>& chords, int program, const Voice&
 
 // The bass plays the chord's root and fifth on a pattern of eighths:
 // 'R' root, 'F' fifth, 'O' the root an octave up, '.' rest.
-Part BassPart(const std::vector<std::string>& chords, const std::string& pattern, int program) {
-    Part p = NewPart("Bass", 2, program, 100, 64);
+Instrument Bass(const std::vector<std::string>& chords, const std::string& pattern, int program) {
+    Instrument p = NewInstrument("Bass", 2, program, 100, 64);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         int root = 36 + ParseChord(chords[bar]).root;
         for (size_t step = 0; step < pattern.size(); ++step) {
@@ -107,8 +107,8 @@ struct DrumLine {
 
 // The lines play in every bar; the last bar plays fill in place of the
 // snare line, and bar 0 opens with a crash.
-Part DrumPart(int bars, const std::vector<DrumLine>& lines, const std::string& fill) {
-    Part p = NewPart("Drums", kDrumChannel, 0, 96, 64);
+Instrument Drums(int bars, const std::vector<DrumLine>& lines, const std::string& fill) {
+    Instrument p = NewInstrument("Drums", kDrumChannel, 0, 96, 64);
     for (int bar = 0; bar < bars; ++bar) {
         int at = bar * kTicksPerBar;
         if (bar == 0) p.notes.push_back({at, kSixteenth, kCrash, 100});
@@ -124,8 +124,8 @@ Part DrumPart(int bars, const std::vector<DrumLine>& lines, const std::string& f
     return p;
 }
 
-Part MelodyPart(const std::string& notes, int program, const Voice& voice, double level) {
-    Part p = NewPart("Melody", 0, program, 110, 72);
+Instrument Melody(const std::string& notes, int program, const Voice& voice, double level) {
+    Instrument p = NewInstrument("Melody", 0, program, 110, 72);
     p.notes = ParseMelody(notes, 104);
     p.voice = voice;
     p.level = level;
@@ -181,12 +181,12 @@ std::vector<Note> ParseMelody(const std::string& text, int velocity) {
 Tune TitleTune() {
     const std::vector<std::string> chords = {"C", "G", "Am", "F", "C", "G", "F", "G"};
     Tune t = NewTune("Title", 96);
-    t.parts.push_back(MelodyPart("e5:2 g5:2 c6:3 b5:1  d6:4 b5:2 g5:2  a5:2 c6:2 e6:3 d6:1  c6:4 a5:2 f5:2 "
+    t.instruments.push_back(Melody("e5:2 g5:2 c6:3 b5:1  d6:4 b5:2 g5:2  a5:2 c6:2 e6:3 d6:1  c6:4 a5:2 f5:2 "
                                  "g5:2 e5:2 g5:2 c6:2  b5:3 a5:1 g5:2 d5:2  a5:2 c6:2 f6:2 e6:2  d6:6 r:2",
                                  60, Lead(Wave::Triangle, 0.12), 0.32));
-    t.parts.push_back(ChordPart(chords, 48, Pad(Wave::Saw)));
-    t.parts.push_back(BassPart(chords, "R-F-R-F-", 32));
-    t.parts.push_back(DrumPart(8, {{kKick, "x.......x......."}, {kSnare, "........x......."}, {kClosedHat, "o...o...o...o..."}},
+    t.instruments.push_back(Chords(chords, 48, Pad(Wave::Saw)));
+    t.instruments.push_back(Bass(chords, "R-F-R-F-", 32));
+    t.instruments.push_back(Drums(8, {{kKick, "x.......x......."}, {kSnare, "........x......."}, {kClosedHat, "o...o...o...o..."}},
                                "........x...x.xx"));
     return t;
 }
@@ -194,12 +194,12 @@ Tune TitleTune() {
 Tune WorldMapTune() {
     const std::vector<std::string> chords = {"F", "C", "Dm", "A#", "F", "C", "A#", "C"};
     Tune t = NewTune("WorldMap", 112);
-    t.parts.push_back(MelodyPart("c5:2 f5:2 a5:2 g5:1 f5:1  e5:2 g5:2 c6:4  d5:2 f5:2 a5:3 g5:1  f5:4 d5:2 a#4:2 "
+    t.instruments.push_back(Melody("c5:2 f5:2 a5:2 g5:1 f5:1  e5:2 g5:2 c6:4  d5:2 f5:2 a5:3 g5:1  f5:4 d5:2 a#4:2 "
                                  "a4:2 c5:2 f5:2 a5:2  g5:3 f5:1 e5:2 c5:2  d5:2 f5:2 a#5:2 a5:2  g5:6 r:2",
                                  73, Lead(Wave::Sine, 0.1), 0.36));
-    t.parts.push_back(ChordPart(chords, 46, Pad(Wave::Triangle)));
-    t.parts.push_back(BassPart(chords, "R.F.O.F.", 32));
-    t.parts.push_back(DrumPart(8, {{kKick, "x.....x.x......."}, {kSnare, "....o.......o..."}, {kClosedHat, "o.o.o.o.o.o.o.o."}},
+    t.instruments.push_back(Chords(chords, 46, Pad(Wave::Triangle)));
+    t.instruments.push_back(Bass(chords, "R.F.O.F.", 32));
+    t.instruments.push_back(Drums(8, {{kKick, "x.....x.x......."}, {kSnare, "....o.......o..."}, {kClosedHat, "o.o.o.o.o.o.o.o."}},
                                "....o.......o.oo"));
     return t;
 }
@@ -207,13 +207,13 @@ Tune WorldMapTune() {
 Tune StageTune() {
     const std::vector<std::string> chords = {"Dm", "A#", "C", "Dm", "Dm", "Gm", "A", "A"};
     Tune t = NewTune("Stage", 120);
-    t.parts.push_back(MelodyPart("d5:1 d5:1 a5:2 f5:2 d5:2  a#4:2 d5:2 f5:3 e5:1  e5:2 g5:2 c6:2 a#5:1 a5:1  "
+    t.instruments.push_back(Melody("d5:1 d5:1 a5:2 f5:2 d5:2  a#4:2 d5:2 f5:3 e5:1  e5:2 g5:2 c6:2 a#5:1 a5:1  "
                                  "a5:4 f5:2 d5:2  d6:2 c6:1 a#5:1 a5:2 f5:2  g5:2 a#5:2 d6:2 c6:2  "
                                  "c#6:2 a5:2 e5:2 g5:2  a5:4 e5:2 c#5:2",
                                  56, Lead(Wave::Square, 0.08), 0.22));
-    t.parts.push_back(ChordPart(chords, 61, Pad(Wave::Saw)));
-    t.parts.push_back(BassPart(chords, "R.R.F.R.", 33));
-    t.parts.push_back(DrumPart(8, {{kKick, "x.......x......."}, {kSnare, "....x..o....x.xo"}, {kClosedHat, "x.o.x.o.x.o.x.o."}},
+    t.instruments.push_back(Chords(chords, 61, Pad(Wave::Saw)));
+    t.instruments.push_back(Bass(chords, "R.R.F.R.", 33));
+    t.instruments.push_back(Drums(8, {{kKick, "x.......x......."}, {kSnare, "....x..o....x.xo"}, {kClosedHat, "x.o.x.o.x.o.x.o."}},
                                "x.o.x.o.xoxoxxxx"));
     return t;
 }
@@ -221,14 +221,14 @@ Tune StageTune() {
 Tune BattleTune() {
     const std::vector<std::string> chords = {"Am", "F", "G", "E", "Am", "F", "G", "E"};
     Tune t = NewTune("Battle", 150);
-    t.parts.push_back(MelodyPart("a5:1 a5:1 c6:1 a5:1 e6:2 d6:1 c6:1  c6:2 a5:2 f5:2 a5:2  "
+    t.instruments.push_back(Melody("a5:1 a5:1 c6:1 a5:1 e6:2 d6:1 c6:1  c6:2 a5:2 f5:2 a5:2  "
                                  "b5:1 b5:1 d6:1 b5:1 g6:2 f6:1 e6:1  g#5:4 e5:2 b5:2  "
                                  "a5:1 c6:1 e6:1 a6:1 g6:2 e6:2  f6:2 e6:1 d6:1 c6:2 a5:2  "
                                  "d6:2 b5:1 g5:1 d6:2 f6:2  e6:4 g#5:2 b5:2",
                                  80, Lead(Wave::Square, 0.05), 0.2));
-    t.parts.push_back(ChordPart(chords, 48, Pad(Wave::Saw)));
-    t.parts.push_back(BassPart(chords, "RRORRFRO", 38));
-    t.parts.push_back(DrumPart(8, {{kKick, "x..x..x.x..x..x."}, {kSnare, "....x.......x..."}, {kClosedHat, "xoxoxoxoxoxoxoxo"},
+    t.instruments.push_back(Chords(chords, 48, Pad(Wave::Saw)));
+    t.instruments.push_back(Bass(chords, "RRORRFRO", 38));
+    t.instruments.push_back(Drums(8, {{kKick, "x..x..x.x..x..x."}, {kSnare, "....x.......x..."}, {kClosedHat, "xoxoxoxoxoxoxoxo"},
                                    {kOpenHat, "..............x."}},
                                "....x...x.x.xxxx"));
     return t;

@@ -1,5 +1,5 @@
 #pragma once
-// The sample game's four tunes as scores: parts of notes in ticks, played
+// The sample game's four tunes as scores: instruments with notes timed in ticks, played
 // either as a Standard MIDI File or rendered by the small synthesiser for
 // the Ogg versions, so both forms of a tune sound alike.
 
@@ -21,7 +21,7 @@ struct Note {
     int velocity = 100;
 };
 
-struct Part {
+struct Instrument {
     std::string name;
     int channel = 0;
     int program = 0;  // General MIDI, ignored on the drum channel
@@ -36,7 +36,7 @@ struct Tune {
     std::string name;
     int bpm = 120;
     int bars = 8;
-    std::vector<Part> parts;  // melody, chords, bass, drums
+    std::vector<Instrument> instruments;  // melody, chords, bass, drums
 
     int LengthTicks() const { return bars * kTicksPerBar; }
     double TickSeconds() const { return 60.0 / (bpm * kTicksPerQuarter); }

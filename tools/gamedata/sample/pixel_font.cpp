@@ -38,21 +38,23 @@ Mask ScaleTwice(const Mask& m) {
     return out;
 }
 
+Mask SmoothShape(char c) {
+    Mask m{kGlyphColumns, kGlyphRows, std::vector<uint8_t>(kGlyphColumns * kGlyphRows)};
+    for (int y = 0; y < kGlyphRows; ++y)
+        for (int x = 0; x < kGlyphColumns; ++x) m.bits[y * kGlyphColumns + x] = GlyphInk(c, x, y);
+    for (int pass = 0; pass < 3; ++pass) m = ScaleTwice(m);
+    return m;
+}
+
+// Characters outside the printable range draw as '?'.
 const Mask& SmoothGlyph(char c) {
-    static std::array<Mask, 95> cache;
-    static std::array<bool, 95> made{};
+    static const std::array<Mask, 95> shapes = [] {
+        std::array<Mask, 95> all;
+        for (int i = 0; i < 95; ++i) all[i] = SmoothShape(static_cast<char>(0x20 + i));
+        return all;
+    }();
     int i = static_cast<unsigned char>(c) - 0x20;
-    if (i < 0 || i >= 95) i = '?' - 0x20;
-    if (!made[i]) {
-        Mask m{kGlyphColumns, kGlyphRows, std::vector<uint8_t>(kGlyphColumns * kGlyphRows)};
-        for (int y = 0; y < kGlyphRows; ++y)
-            for (int x = 0; x < kGlyphColumns; ++x)
-                m.bits[y * kGlyphColumns + x] = GlyphInk(static_cast<char>(i + 0x20), x, y);
-        for (int pass = 0; pass < 3; ++pass) m = ScaleTwice(m);
-        cache[i] = std::move(m);
-        made[i] = true;
-    }
-    return cache[i];
+    return shapes[i >= 0 && i < 95 ? i : '?' - 0x20];
 }
 
 int Border(const TextStyle& s) { return s.outline ? s.outlineWidth : 0; }
