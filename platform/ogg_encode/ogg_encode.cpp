@@ -3,10 +3,8 @@
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -95,64 +93,6 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, in
     enc.Drain(out);
     while (ogg_stream_flush(&enc.stream, &page) != 0) AppendPage(page, out);
     return out;
-}
-
-namespace {
-
-struct MemoryStream {
-    std::span<const uint8_t> bytes;
-    size_t pos = 0;
-};
-
-size_t ReadMemory(void* dst, size_t size, size_t count, void* source) {
-    auto* s = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
-    size_t n = std::min(count, (s->bytes.size() - s->pos) / size);
-    std::memcpy(dst, s->bytes.data() + s->pos, n * size);
-    s->pos += n * size;
-    return n;
-}
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* s = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
-                                                                 : static_cast<ogg_int64_t>(s->bytes.size());
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
-    s->pos = static_cast<size_t>(target);
-    return 0;
-}
-
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
-
-}  // namespace
-
-std::optional<DecodedOgg> DecodeOggVorbis(std::span<const uint8_t> bytes) {
-    MemoryStream source{bytes, 0};
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
-    DecodedOgg decoded;
-    vorbis_info* info = ov_info(&file, -1);
-    decoded.channels = info ? info->channels : 0;
-    decoded.rate = info ? static_cast<int>(info->rate) : 0;
-    char buffer[4096];
-    int section = 0;
-    bool ok = decoded.channels > 0;
-    while (ok) {
-        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (got == 0) break;
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        for (long i = 0; i + 1 < got; i += 2)
-            decoded.samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(buffer[i]) |
-                                                           static_cast<uint8_t>(buffer[i + 1]) << 8));
-    }
-    ov_clear(&file);
-    if (!ok) return std::nullopt;
-    return decoded;
 }
 
 }  // namespace platform

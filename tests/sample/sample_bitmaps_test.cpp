@@ -36,21 +36,21 @@ struct Geometry {
 
 const Geometry kGeometry[] = {
     {"bmp/Palette.bmp", 0, 0, 16, 24, 1, 1, true},
-    {"bmp/Debug.bmp", 128, 256, 0, 0, 1, 1, true},          // 8 x 16 cells, 16 per row
-    {"bmp/Window.bmp", 640, 480, 0, 0, 1, 1, false},        // frames centre on its size
+    {"bmp/Debug.bmp", 128, 256, 0, 0, 1, 1, true},    // 8 x 16 cells, 16 per row
+    {"bmp/Window.bmp", 640, 480, 0, 0, 1, 1, false},  // frames centre on its size
     {"bmp/Title.bmp", 640, 480, 0, 0, 1, 1, false},
-    {"bmp/TitleWord.bmp", 0, 0, 640, 160, 1, 1, true},      // band and menu
-    {"bmp/Symbol.bmp", 0, 16, 416, 16, 16, 1, true},        // icons a..z in one row
+    {"bmp/TitleWord.bmp", 0, 0, 640, 160, 1, 1, true},  // band and menu
+    {"bmp/Symbol.bmp", 0, 16, 416, 16, 16, 1, true},    // icons a..z in one row
     {"bmp/Accessory.bmp", 0, 0, 128, 192, 1, 1, true},
-    {"bmp/Character.bmp", 144, 0, 0, 720, 1, 48, true},     // three frames, 15 pictures
-    {"bmp/WorldMapChip.bmp", 160, 0, 0, 32, 1, 32, true},   // 5 chips per row
-    {"bmp/WorldEvent.bmp", 64, 0, 0, 32, 1, 32, true},      // uncleared, cleared
+    {"bmp/Character.bmp", 144, 0, 0, 720, 1, 48, true},    // three frames, 15 pictures
+    {"bmp/WorldMapChip.bmp", 160, 0, 0, 32, 1, 32, true},  // 5 chips per row
+    {"bmp/WorldEvent.bmp", 64, 0, 0, 32, 1, 32, true},     // uncleared, cleared
     {"bmp/WorldBack.bmp", 0, 0, 640, 480, 1, 1, false},
-    {"bmp/MapChip.bmp", 256, 0, 0, 32, 1, 32, false},       // 8 chips per row
-    {"bmp/MapChara.bmp", 0, 480, 64, 0, 64, 1, true},       // party and enemy, 15 a column
-    {"bmp/Event.bmp", 0, 480, 64, 0, 64, 1, true},          // two blink pictures
-    {"bmp/Time.bmp", 0, 0, 556, 32, 1, 1, false},           // bar and pins
-    {"bmp/Effect.bmp", 128, 0, 0, 48, 1, 48, true},         // one column of 128 x 48 cells
+    {"bmp/MapChip.bmp", 256, 0, 0, 32, 1, 32, false},  // 8 chips per row
+    {"bmp/MapChara.bmp", 0, 480, 64, 0, 64, 1, true},  // party and enemy, 15 a column
+    {"bmp/Event.bmp", 0, 480, 64, 0, 64, 1, true},     // two blink pictures
+    {"bmp/Time.bmp", 0, 0, 556, 32, 1, 1, false},      // bar and pins
+    {"bmp/Effect.bmp", 128, 0, 0, 48, 1, 48, true},    // one column of 128 x 48 cells
     {"bmp/Number.bmp", 0, 0, 160, 128, 1, 1, true},
     {"bmp/Word.bmp", 0, 0, 320, 256, 1, 1, true},
     {"bmp/back/デフォルト.bmp", 0, 0, 640, 320, 1, 1, false},  // the battle's fallback
@@ -78,7 +78,8 @@ TEST(SampleBitmaps, EveryBitmapHasThePaletteAndTheSizeItsSceneNeeds) {
         EXPECT_EQ(bmp.width % g.multipleW, 0);
         EXPECT_EQ(bmp.height % g.multipleH, 0);
         if (!g.keyed) {
-            EXPECT_FALSE(std::count(bmp.pixels.begin(), bmp.pixels.end(), 0)) << "transparent pixels";
+            EXPECT_FALSE(std::count(bmp.pixels.begin(), bmp.pixels.end(), 0))
+                << "transparent pixels";
         }
     }
 }
@@ -91,7 +92,8 @@ TEST(SampleBitmaps, PaletteHoldsTheColoursTheGameNamesByNumber) {
     EXPECT_EQ(distinct.size(), 256u) << "an index map would find the wrong entry";
     EXPECT_EQ(p.At(0, 0), 0) << "the transparent colour is entry 0";
     for (int r = 0; r < 16; ++r)
-        for (int c = 0; c < 16; ++c) EXPECT_EQ(p.At(c, 8 + r), 16 * r + c) << "cell " << c << "," << r;
+        for (int c = 0; c < 16; ++c)
+            EXPECT_EQ(p.At(c, 8 + r), 16 * r + c) << "cell " << c << "," << r;
     // Text in the two font colours and the border read on every colour of
     // the window picture.
     const Bitmap window = Load("bmp/Window.bmp");
@@ -134,13 +136,29 @@ TEST(SampleBitmaps, CellsTheScenesDrawArePainted) {
     };
     std::vector<Case> cases = {
         {"bmp/Accessory.bmp",
-         {{0, 0, 32, 32}, {64, 0, 16, 16}, {80, 0, 16, 16}, {64, 16, 16, 16}, {0, 32, 32, 32}, {32, 32, 32, 32},
-          {0, 64, 32, 32}, {32, 64, 32, 32}, {0, 96, 32, 32}, {64, 96, 16, 16}, {80, 96, 16, 16}, {0, 128, 32, 32},
-          {32, 128, 32, 32}, {64, 128, 32, 32}, {96, 128, 32, 32}, {0, 160, 32, 32}, {32, 160, 32, 32},
-          {64, 160, 32, 32}, {96, 160, 32, 32}}},
+         {{0, 0, 32, 32},
+          {64, 0, 16, 16},
+          {80, 0, 16, 16},
+          {64, 16, 16, 16},
+          {0, 32, 32, 32},
+          {32, 32, 32, 32},
+          {0, 64, 32, 32},
+          {32, 64, 32, 32},
+          {0, 96, 32, 32},
+          {64, 96, 16, 16},
+          {80, 96, 16, 16},
+          {0, 128, 32, 32},
+          {32, 128, 32, 32},
+          {64, 128, 32, 32},
+          {96, 128, 32, 32},
+          {0, 160, 32, 32},
+          {32, 160, 32, 32},
+          {64, 160, 32, 32},
+          {96, 160, 32, 32}}},
         {"bmp/Number.bmp", {{0, 0, 48, 32}}},
         {"bmp/Word.bmp", {{0, 0, 320, 128}, {0, 128, 320, 128}}},
-        {"bmp/TitleWord.bmp", {{0, 0, 640, 64}, {0, 64, 160, 32}, {0, 96, 160, 32}, {0, 128, 160, 32}}},
+        {"bmp/TitleWord.bmp",
+         {{0, 0, 640, 64}, {0, 64, 160, 32}, {0, 96, 160, 32}, {0, 128, 160, 32}}},
         {"bmp/Symbol.bmp", {}},
         {"bmp/Debug.bmp", {}},
     };
@@ -173,7 +191,8 @@ TEST(SampleBitmaps, AnimationFramesAndSidesDiffer) {
     for (int g = 0; g < 15; ++g) {
         EXPECT_TRUE(map.Inked(0, 32 * g, 32, 32)) << g;
         EXPECT_FALSE(map.SameArea(0, 32 * g, 32, 32 * g, 32, 32)) << g;
-        for (int h = 0; h < g; ++h) EXPECT_FALSE(map.SameArea(0, 32 * g, 0, 32 * h, 32, 32)) << g << " " << h;
+        for (int h = 0; h < g; ++h)
+            EXPECT_FALSE(map.SameArea(0, 32 * g, 0, 32 * h, 32, 32)) << g << " " << h;
     }
     const Bitmap events = Load("bmp/Event.bmp");
     for (int g = 0; g < 15; ++g) {
@@ -182,7 +201,8 @@ TEST(SampleBitmaps, AnimationFramesAndSidesDiffer) {
     }
     const Bitmap places = Load("bmp/WorldEvent.bmp");
     for (int row = 0; row < places.height / 32; ++row)
-        EXPECT_FALSE(places.SameArea(0, 32 * row, 32, 32 * row, 32, 32)) << "cleared looks like uncleared " << row;
+        EXPECT_FALSE(places.SameArea(0, 32 * row, 32, 32 * row, 32, 32))
+            << "cleared looks like uncleared " << row;
     const Bitmap fx = Load("bmp/Effect.bmp");
     for (int c = 0; c < fx.height / 48; ++c) {
         EXPECT_TRUE(fx.Inked(0, 48 * c, 64, 48)) << c;

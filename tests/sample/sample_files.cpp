@@ -33,12 +33,14 @@ uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
     return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
 }
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? static_cast<uint32_t>(Le16(b, at)) | static_cast<uint32_t>(Le16(b, at + 2)) << 16
-                              : 0;
+    return at + 4 <= b.size()
+               ? static_cast<uint32_t>(Le16(b, at)) | static_cast<uint32_t>(Le16(b, at + 2)) << 16
+               : 0;
 }
 uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]
-                              : 0;
+    return at + 4 <= b.size()
+               ? static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]
+               : 0;
 }
 
 double Luminance(Colour c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
@@ -68,7 +70,8 @@ std::optional<Bitmap> ParseBitmap(const std::vector<uint8_t>& b, std::string& wh
     if (Le32(b, 2) != b.size()) return fail("file size field differs from the size");
     const uint32_t offset = Le32(b, 10);
     if (Le32(b, 14) != 40) return fail("info header is not 40 bytes");
-    const int32_t width = static_cast<int32_t>(Le32(b, 18)), height = static_cast<int32_t>(Le32(b, 22));
+    const int32_t width = static_cast<int32_t>(Le32(b, 18)),
+                  height = static_cast<int32_t>(Le32(b, 22));
     if (width <= 0 || height <= 0) return fail("not a bottom-up picture of positive size");
     if (Le16(b, 26) != 1 || Le16(b, 28) != 8) return fail("not one plane of 8 bits");
     if (Le32(b, 30) != 0) return fail("compressed");
@@ -87,7 +90,8 @@ std::optional<Bitmap> ParseBitmap(const std::vector<uint8_t>& b, std::string& wh
     bmp.pixels.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            bmp.pixels[static_cast<size_t>(y) * width + x] = b[offset + (height - 1 - y) * stride + x];
+            bmp.pixels[static_cast<size_t>(y) * width + x] =
+                b[offset + (height - 1 - y) * stride + x];
     return bmp;
 }
 

@@ -1,12 +1,11 @@
 // The music: each of the four music numbers under the names of the music
 // manager's built-in tables, as a Standard MIDI File of format 1 and as an
-// Ogg Vorbis stream.
+// Ogg Vorbis stream (the player's readers decode them in sample_readers_test).
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/ogg_encode/ogg_encode.h"
 #include "tests/sample/sample_files.h"
 #include "tools/gamedata/sample/midi_writer.h"
 
@@ -95,13 +94,17 @@ TEST(SampleMusic, MidiFilesAreFormatOneWithClosedTracks) {
         std::vector<Track> tracks;
         for (size_t at = 14; at < b.size();) {
             ASSERT_LE(at + 8, b.size());
-            EXPECT_EQ(std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4), "MTrk");
+            EXPECT_EQ(std::string(b.begin() + static_cast<long>(at),
+                                  b.begin() + static_cast<long>(at) + 4),
+                      "MTrk");
             size_t end = at + 8 + Be32(b, at + 4);
             ASSERT_LE(end, b.size());
             Track t;
             EXPECT_TRUE(WalkTrack(b, at + 8, end, t)) << "track " << tracks.size();
-            EXPECT_TRUE(t.endedAtChunkEnd) << "track " << tracks.size() << " has bytes after its end";
-            for (auto [note, open] : t.openNotes) EXPECT_EQ(open, 0) << "note " << note << " left sounding";
+            EXPECT_TRUE(t.endedAtChunkEnd)
+                << "track " << tracks.size() << " has bytes after its end";
+            for (auto [note, open] : t.openNotes)
+                EXPECT_EQ(open, 0) << "note " << note << " left sounding";
             tracks.push_back(t);
             at = end;
         }
@@ -145,8 +148,7 @@ uint32_t OggCrc(const std::vector<uint8_t>& page) {
     return crc;
 }
 
-TEST(SampleMusic, OggFilesArePagedVorbisStreamsThatDecode) {
-    const int kBpm[4] = {96, 112, 120, 150};
+TEST(SampleMusic, OggFilesArePagedMonoVorbisStreams) {
     for (int n = 0; n < 4; ++n) {
         std::string path = std::string(kTunes[n]) + ".ogg";
         SCOPED_TRACE(path);
@@ -159,7 +161,9 @@ TEST(SampleMusic, OggFilesArePagedVorbisStreamsThatDecode) {
         int lastFlags = 0;
         while (at < b.size()) {
             ASSERT_LE(at + 27, b.size());
-            ASSERT_EQ(std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4), "OggS");
+            ASSERT_EQ(std::string(b.begin() + static_cast<long>(at),
+                                  b.begin() + static_cast<long>(at) + 4),
+                      "OggS");
             EXPECT_EQ(b[at + 4], 0) << "version";
             int flags = b[at + 5];
             if (at == 0) {
@@ -172,7 +176,8 @@ TEST(SampleMusic, OggFilesArePagedVorbisStreamsThatDecode) {
             for (size_t s = 0; s < segments; ++s) body += b[at + 27 + s];
             size_t size = 27 + segments + body;
             ASSERT_LE(at + size, b.size());
-            std::vector<uint8_t> page(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + size));
+            std::vector<uint8_t> page(b.begin() + static_cast<long>(at),
+                                      b.begin() + static_cast<long>(at + size));
             uint32_t stored = Le32(page, 22);
             for (int k = 22; k < 26; ++k) page[static_cast<size_t>(k)] = 0;
             EXPECT_EQ(OggCrc(page), stored) << "page " << expectSequence - 1;
@@ -180,7 +185,8 @@ TEST(SampleMusic, OggFilesArePagedVorbisStreamsThatDecode) {
                 // The identification header: mono at the sound rate.
                 ASSERT_GE(body, 30u);
                 size_t h = 27 + segments;
-                EXPECT_EQ(std::string(page.begin() + static_cast<long>(h), page.begin() + static_cast<long>(h) + 7),
+                EXPECT_EQ(std::string(page.begin() + static_cast<long>(h),
+                                      page.begin() + static_cast<long>(h) + 7),
                           "\x01vorbis");
                 EXPECT_EQ(page[h + 11], 1) << "channels";
                 EXPECT_EQ(Le32(page, h + 12), 22050u);
@@ -189,17 +195,6 @@ TEST(SampleMusic, OggFilesArePagedVorbisStreamsThatDecode) {
             at += size;
         }
         EXPECT_EQ(lastFlags & 4, 4) << "last page ends the stream";
-        auto decoded = platform::DecodeOggVorbis(b);
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->channels, 1);
-        EXPECT_EQ(decoded->rate, 22050);
-        // Eight bars of four beats: the stream is exactly the tune, so it
-        // loops on the beat.
-        const double seconds = 8 * 4 * 60.0 / kBpm[n];
-        EXPECT_NEAR(static_cast<double>(decoded->samples.size()), seconds * 22050, 2.0);
-        int loudest = 0;
-        for (int16_t s : decoded->samples) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
-        EXPECT_GT(loudest, 8000);
     }
 }
 

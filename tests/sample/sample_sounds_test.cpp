@@ -15,10 +15,10 @@ using sample_test::Le16;
 using sample_test::Le32;
 
 // The effects in number order, as the player's built-in sound list names them.
-const char* const kEffects[11] = {
-    "wave/カーソル移動.wav", "wave/決定.wav", "wave/キャンセル.wav", "wave/エラー.wav",
-    "wave/装備.wav",        "wave/メッセージ.wav", "wave/売買.wav",   "wave/クリア.wav",
-    "wave/攻撃.wav",        "wave/必殺.wav",   "wave/回復.wav"};
+const char* const kEffects[11] = {"wave/カーソル移動.wav", "wave/決定.wav",   "wave/キャンセル.wav",
+                                  "wave/エラー.wav",       "wave/装備.wav",   "wave/メッセージ.wav",
+                                  "wave/売買.wav",         "wave/クリア.wav", "wave/攻撃.wav",
+                                  "wave/必殺.wav",         "wave/回復.wav"};
 
 struct Wave {
     uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
@@ -33,7 +33,8 @@ std::optional<Wave> ParseWave(const std::vector<uint8_t>& b, std::string& why) {
         why = reason;
         return std::nullopt;
     };
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF") return fail("no RIFF chunk");
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF")
+        return fail("no RIFF chunk");
     if (Le32(b, 4) != b.size() - 8) return fail("RIFF size differs from the file");
     if (std::string(b.begin() + 8, b.begin() + 12) != "WAVE") return fail("not a WAVE form");
     Wave w;
@@ -53,7 +54,8 @@ std::optional<Wave> ParseWave(const std::vector<uint8_t>& b, std::string& why) {
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) return fail("data before fmt");
-            w.data.assign(b.begin() + static_cast<long>(at) + 8, b.begin() + static_cast<long>(at + 8 + size));
+            w.data.assign(b.begin() + static_cast<long>(at) + 8,
+                          b.begin() + static_cast<long>(at + 8 + size));
             haveData = true;
         }
         at += 8 + size + (size & 1);
@@ -88,7 +90,8 @@ TEST(SampleSounds, ElevenEffectsInTheDevicesFormat) {
 
 TEST(SampleSounds, EveryEffectSoundsDifferent) {
     std::set<std::vector<uint8_t>> seen;
-    for (const char* path : kEffects) EXPECT_TRUE(seen.insert(sample_test::ReadSampleFile(path)).second) << path;
+    for (const char* path : kEffects)
+        EXPECT_TRUE(seen.insert(sample_test::ReadSampleFile(path)).second) << path;
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 std::map<std::string, std::vector<uint8_t>> Tree(const fs::path& root) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = *platform::ReadWholeFile(entry.path());
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] =
+                *platform::ReadWholeFile(entry.path());
     return files;
 }
 
@@ -45,8 +47,9 @@ TEST(SampleTree, TwoRunsWriteTheSameBytes) {
 }
 
 TEST(SampleTree, HasTheFoldersThePlayerCreates) {
-    for (const char* folder : {"user_data", "data", "data/database", "data/stg", "data/plt", "data/wplt", "bmp",
-                               "bmp/back", "bmp/convert", "bmp/plt", "wave", "wave/SkillAndItem", "bgm"})
+    for (const char* folder :
+         {"user_data", "data", "data/database", "data/stg", "data/plt", "data/wplt", "bmp",
+          "bmp/back", "bmp/convert", "bmp/plt", "wave", "wave/SkillAndItem", "bgm"})
         EXPECT_TRUE(fs::is_directory(sample_test::SampleGame() / folder)) << folder;
 }
 
@@ -63,10 +66,12 @@ TEST(SampleTree, SystemIniReadsAsAWindowedGame) {
     ASSERT_TRUE(ParseIniText(text, s, keys));
     // Direct3D, music, the effects' own volume, a window, the desktop's
     // depth, 60 frames per second, vsync, no frame-rate counter.
-    EXPECT_EQ(std::vector<int32_t>(s.m_anValue, s.m_anValue + 8), (std::vector<int32_t>{1, 1, 0, 1, 0, 60, 1, 0}));
+    EXPECT_EQ(std::vector<int32_t>(s.m_anValue, s.m_anValue + 8),
+              (std::vector<int32_t>{1, 1, 0, 1, 0, 60, 1, 0}));
     EXPECT_TRUE(text.ends_with("\nExit\r\n"));
     // Every value is set by the file itself, not left at a default.
-    for (const auto& d : kIniKeyDefaults) EXPECT_NE(text.find(std::string(d.key) + "="), std::string::npos) << d.key;
+    for (const auto& d : kIniKeyDefaults)
+        EXPECT_NE(text.find(std::string(d.key) + "="), std::string::npos) << d.key;
 }
 
 }  // namespace

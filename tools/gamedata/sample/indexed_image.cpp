@@ -128,7 +128,8 @@ uint32_t PixelHash(int x, int y, uint32_t seed) {
 }
 
 int BayerThreshold(int x, int y) {
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return kBayer[y & 3][x & 3];
 }
 

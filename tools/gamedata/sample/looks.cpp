@@ -158,8 +158,8 @@ Look DarkKnight() {
 
 const std::array<Look, kPictureCount>& SampleLooks() {
     static const std::array<Look, kPictureCount> looks = {
-        Swordsman(), Knight(), Archer(), Mage(), Cleric(), Thief(), Fighter(), Soldier(),
-        Bandit(), DarkMage(), Goblin(), Skeleton(), Slime(), Wolf(), DarkKnight()};
+        Swordsman(), Knight(),   Archer(), Mage(),     Cleric(), Thief(), Fighter(),   Soldier(),
+        Bandit(),    DarkMage(), Goblin(), Skeleton(), Slime(),  Wolf(),  DarkKnight()};
     return looks;
 }
 

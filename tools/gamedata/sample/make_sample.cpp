@@ -18,7 +18,8 @@ namespace {
 // Points the resolver at the sample's folder for as long as it lives.
 class GameRootScope {
 public:
-    explicit GameRootScope(const std::filesystem::path& root) : m_previous(platform::GameFolder().Root()) {
+    explicit GameRootScope(const std::filesystem::path& root)
+        : m_previous(platform::GameFolder().Root()) {
         platform::SetGameRoot(root);
     }
     ~GameRootScope() { platform::SetGameRoot(m_previous); }
@@ -69,8 +70,9 @@ bool WriteSystemIni(std::string& error) {
 
 const std::vector<const char*>& SampleFolders() {
     static const std::vector<const char*> folders = {
-        "user_data", "data", "data\\database", "data\\stg", "data\\plt", "data\\wplt", "bmp", "bmp\\back",
-        "bmp\\convert", "bmp\\plt", "wave", "wave\\SkillAndItem", "bgm"};
+        "user_data", "data",      "data\\database", "data\\stg", "data\\plt", "data\\wplt",
+        "bmp",       "bmp\\back", "bmp\\convert",   "bmp\\plt",  "wave",      "wave\\SkillAndItem",
+        "bgm"};
     return folders;
 }
 

@@ -51,8 +51,10 @@ std::vector<uint8_t> ConductorTrack(const Tune& tune) {
     std::vector<Event> events = {
         {0, 0, Meta(0x03, Text(tune.name))},
         {0, 0, Meta(0x58, {4, 2, 24, 8})},  // 4/4, a click per quarter
-        {0, 0, Meta(0x51, {static_cast<uint8_t>(microsPerQuarter >> 16), static_cast<uint8_t>(microsPerQuarter >> 8),
-                           static_cast<uint8_t>(microsPerQuarter)})},
+        {0, 0,
+         Meta(0x51, {static_cast<uint8_t>(microsPerQuarter >> 16),
+                     static_cast<uint8_t>(microsPerQuarter >> 8),
+                     static_cast<uint8_t>(microsPerQuarter)})},
     };
     return TrackChunk(events, tune.LengthTicks());
 }
@@ -65,11 +67,16 @@ std::vector<uint8_t> InstrumentTrack(const Instrument& instrument, int endTick) 
         {0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(instrument.pan)}},
     };
     if (instrument.channel != kDrumChannel)
-        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(instrument.program)}});
+        events.push_back(
+            {0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(instrument.program)}});
     for (const Note& n : instrument.notes) {
         uint8_t key = static_cast<uint8_t>(n.key);
-        events.push_back({n.startTick, 2, {static_cast<uint8_t>(0x90 | ch), key, static_cast<uint8_t>(n.velocity)}});
-        events.push_back({n.startTick + n.lengthTicks, 1, {static_cast<uint8_t>(0x80 | ch), key, 0}});
+        events.push_back(
+            {n.startTick,
+             2,
+             {static_cast<uint8_t>(0x90 | ch), key, static_cast<uint8_t>(n.velocity)}});
+        events.push_back(
+            {n.startTick + n.lengthTicks, 1, {static_cast<uint8_t>(0x80 | ch), key, 0}});
     }
     return TrackChunk(events, endTick);
 }
@@ -93,7 +100,9 @@ std::vector<uint8_t> EncodeMidi(const Tune& tune) {
     out.push_back(static_cast<uint8_t>(tracks));
     out.push_back(static_cast<uint8_t>(kTicksPerQuarter >> 8));
     out.push_back(static_cast<uint8_t>(kTicksPerQuarter));
-    auto append = [&](const std::vector<uint8_t>& chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); };
+    auto append = [&](const std::vector<uint8_t>& chunk) {
+        out.insert(out.end(), chunk.begin(), chunk.end());
+    };
     append(ConductorTrack(tune));
     for (const Instrument& i : tune.instruments) append(InstrumentTrack(i, tune.LengthTicks()));
     return out;

@@ -53,7 +53,8 @@ std::vector<int16_t> RenderTune(const Tune& tune) {
             if (instrument.channel == kDrumChannel)
                 AddDrum(mix, at, n.key, level, seed++);
             else
-                AddTone(mix, at, n.lengthTicks * tick, KeyToHz(n.key), KeyToHz(n.key), level, instrument.voice);
+                AddTone(mix, at, n.lengthTicks * tick, KeyToHz(n.key), KeyToHz(n.key), level,
+                        instrument.voice);
         }
     mix.resize(static_cast<size_t>(tune.LengthTicks() * tick * kSampleRate + 0.5), 0.0f);
     Normalise(mix, 0.8);

@@ -13,14 +13,22 @@ constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 
 
 int NoteNameToSemitone(char name) {
     switch (name) {
-        case 'c': return 0;
-        case 'd': return 2;
-        case 'e': return 4;
-        case 'f': return 5;
-        case 'g': return 7;
-        case 'a': return 9;
-        case 'b': return 11;
-        default: return -1;
+        case 'c':
+            return 0;
+        case 'd':
+            return 2;
+        case 'e':
+            return 4;
+        case 'f':
+            return 5;
+        case 'g':
+            return 7;
+        case 'a':
+            return 9;
+        case 'b':
+            return 11;
+        default:
+            return -1;
     }
 }
 
@@ -66,7 +74,8 @@ Instrument Chords(const std::vector<std::string>& chords, int program, const Voi
         int root = 48 + c.root;
         if (root < 53) root += 12;
         for (int interval : {0, c.minor ? 3 : 4, 7})
-            p.notes.push_back({static_cast<int>(bar) * kTicksPerBar, kTicksPerBar, root + interval, 70});
+            p.notes.push_back(
+                {static_cast<int>(bar) * kTicksPerBar, kTicksPerBar, root + interval, 70});
     }
     p.voice = voice;
     p.level = 0.09;
@@ -88,7 +97,8 @@ Instrument Bass(const std::vector<std::string>& chords, const std::string& patte
                 length += kEighth;
                 ++step;
             }
-            int start = static_cast<int>(bar) * kTicksPerBar + static_cast<int>(step + 1) * kEighth - length;
+            int start = static_cast<int>(bar) * kTicksPerBar +
+                        static_cast<int>(step + 1) * kEighth - length;
             p.notes.push_back({start, length - kSixteenth / 2, key, 96});
         }
     }
@@ -171,7 +181,8 @@ std::vector<Note> ParseMelody(const std::string& text, int velocity) {
                 ++i;
             }
             int octave = std::stoi(token.substr(i, colon - i));
-            notes.push_back({tick, length - kSixteenth / 2, 12 * (octave + 1) + semitone, velocity});
+            notes.push_back(
+                {tick, length - kSixteenth / 2, 12 * (octave + 1) + semitone, velocity});
         }
         tick += length;
     }
@@ -181,56 +192,72 @@ std::vector<Note> ParseMelody(const std::string& text, int velocity) {
 Tune TitleTune() {
     const std::vector<std::string> chords = {"C", "G", "Am", "F", "C", "G", "F", "G"};
     Tune t = NewTune("Title", 96);
-    t.instruments.push_back(Melody("e5:2 g5:2 c6:3 b5:1  d6:4 b5:2 g5:2  a5:2 c6:2 e6:3 d6:1  c6:4 a5:2 f5:2 "
-                                 "g5:2 e5:2 g5:2 c6:2  b5:3 a5:1 g5:2 d5:2  a5:2 c6:2 f6:2 e6:2  d6:6 r:2",
-                                 60, Lead(Wave::Triangle, 0.12), 0.32));
+    t.instruments.push_back(
+        Melody("e5:2 g5:2 c6:3 b5:1  d6:4 b5:2 g5:2  a5:2 c6:2 e6:3 d6:1  c6:4 a5:2 f5:2 "
+               "g5:2 e5:2 g5:2 c6:2  b5:3 a5:1 g5:2 d5:2  a5:2 c6:2 f6:2 e6:2  d6:6 r:2",
+               60, Lead(Wave::Triangle, 0.12), 0.32));
     t.instruments.push_back(Chords(chords, 48, Pad(Wave::Saw)));
     t.instruments.push_back(Bass(chords, "R-F-R-F-", 32));
-    t.instruments.push_back(Drums(8, {{kKick, "x.......x......."}, {kSnare, "........x......."}, {kClosedHat, "o...o...o...o..."}},
-                               "........x...x.xx"));
+    t.instruments.push_back(Drums(8,
+                                  {{kKick, "x.......x......."},
+                                   {kSnare, "........x......."},
+                                   {kClosedHat, "o...o...o...o..."}},
+                                  "........x...x.xx"));
     return t;
 }
 
 Tune WorldMapTune() {
     const std::vector<std::string> chords = {"F", "C", "Dm", "A#", "F", "C", "A#", "C"};
     Tune t = NewTune("WorldMap", 112);
-    t.instruments.push_back(Melody("c5:2 f5:2 a5:2 g5:1 f5:1  e5:2 g5:2 c6:4  d5:2 f5:2 a5:3 g5:1  f5:4 d5:2 a#4:2 "
-                                 "a4:2 c5:2 f5:2 a5:2  g5:3 f5:1 e5:2 c5:2  d5:2 f5:2 a#5:2 a5:2  g5:6 r:2",
-                                 73, Lead(Wave::Sine, 0.1), 0.36));
+    t.instruments.push_back(
+        Melody("c5:2 f5:2 a5:2 g5:1 f5:1  e5:2 g5:2 c6:4  d5:2 f5:2 a5:3 g5:1  f5:4 d5:2 a#4:2 "
+               "a4:2 c5:2 f5:2 a5:2  g5:3 f5:1 e5:2 c5:2  d5:2 f5:2 a#5:2 a5:2  g5:6 r:2",
+               73, Lead(Wave::Sine, 0.1), 0.36));
     t.instruments.push_back(Chords(chords, 46, Pad(Wave::Triangle)));
     t.instruments.push_back(Bass(chords, "R.F.O.F.", 32));
-    t.instruments.push_back(Drums(8, {{kKick, "x.....x.x......."}, {kSnare, "....o.......o..."}, {kClosedHat, "o.o.o.o.o.o.o.o."}},
-                               "....o.......o.oo"));
+    t.instruments.push_back(Drums(8,
+                                  {{kKick, "x.....x.x......."},
+                                   {kSnare, "....o.......o..."},
+                                   {kClosedHat, "o.o.o.o.o.o.o.o."}},
+                                  "....o.......o.oo"));
     return t;
 }
 
 Tune StageTune() {
     const std::vector<std::string> chords = {"Dm", "A#", "C", "Dm", "Dm", "Gm", "A", "A"};
     Tune t = NewTune("Stage", 120);
-    t.instruments.push_back(Melody("d5:1 d5:1 a5:2 f5:2 d5:2  a#4:2 d5:2 f5:3 e5:1  e5:2 g5:2 c6:2 a#5:1 a5:1  "
-                                 "a5:4 f5:2 d5:2  d6:2 c6:1 a#5:1 a5:2 f5:2  g5:2 a#5:2 d6:2 c6:2  "
-                                 "c#6:2 a5:2 e5:2 g5:2  a5:4 e5:2 c#5:2",
-                                 56, Lead(Wave::Square, 0.08), 0.22));
+    t.instruments.push_back(
+        Melody("d5:1 d5:1 a5:2 f5:2 d5:2  a#4:2 d5:2 f5:3 e5:1  e5:2 g5:2 c6:2 a#5:1 a5:1  "
+               "a5:4 f5:2 d5:2  d6:2 c6:1 a#5:1 a5:2 f5:2  g5:2 a#5:2 d6:2 c6:2  "
+               "c#6:2 a5:2 e5:2 g5:2  a5:4 e5:2 c#5:2",
+               56, Lead(Wave::Square, 0.08), 0.22));
     t.instruments.push_back(Chords(chords, 61, Pad(Wave::Saw)));
     t.instruments.push_back(Bass(chords, "R.R.F.R.", 33));
-    t.instruments.push_back(Drums(8, {{kKick, "x.......x......."}, {kSnare, "....x..o....x.xo"}, {kClosedHat, "x.o.x.o.x.o.x.o."}},
-                               "x.o.x.o.xoxoxxxx"));
+    t.instruments.push_back(Drums(8,
+                                  {{kKick, "x.......x......."},
+                                   {kSnare, "....x..o....x.xo"},
+                                   {kClosedHat, "x.o.x.o.x.o.x.o."}},
+                                  "x.o.x.o.xoxoxxxx"));
     return t;
 }
 
 Tune BattleTune() {
     const std::vector<std::string> chords = {"Am", "F", "G", "E", "Am", "F", "G", "E"};
     Tune t = NewTune("Battle", 150);
-    t.instruments.push_back(Melody("a5:1 a5:1 c6:1 a5:1 e6:2 d6:1 c6:1  c6:2 a5:2 f5:2 a5:2  "
-                                 "b5:1 b5:1 d6:1 b5:1 g6:2 f6:1 e6:1  g#5:4 e5:2 b5:2  "
-                                 "a5:1 c6:1 e6:1 a6:1 g6:2 e6:2  f6:2 e6:1 d6:1 c6:2 a5:2  "
-                                 "d6:2 b5:1 g5:1 d6:2 f6:2  e6:4 g#5:2 b5:2",
-                                 80, Lead(Wave::Square, 0.05), 0.2));
+    t.instruments.push_back(
+        Melody("a5:1 a5:1 c6:1 a5:1 e6:2 d6:1 c6:1  c6:2 a5:2 f5:2 a5:2  "
+               "b5:1 b5:1 d6:1 b5:1 g6:2 f6:1 e6:1  g#5:4 e5:2 b5:2  "
+               "a5:1 c6:1 e6:1 a6:1 g6:2 e6:2  f6:2 e6:1 d6:1 c6:2 a5:2  "
+               "d6:2 b5:1 g5:1 d6:2 f6:2  e6:4 g#5:2 b5:2",
+               80, Lead(Wave::Square, 0.05), 0.2));
     t.instruments.push_back(Chords(chords, 48, Pad(Wave::Saw)));
     t.instruments.push_back(Bass(chords, "RRORRFRO", 38));
-    t.instruments.push_back(Drums(8, {{kKick, "x..x..x.x..x..x."}, {kSnare, "....x.......x..."}, {kClosedHat, "xoxoxoxoxoxoxoxo"},
+    t.instruments.push_back(Drums(8,
+                                  {{kKick, "x..x..x.x..x..x."},
+                                   {kSnare, "....x.......x..."},
+                                   {kClosedHat, "xoxoxoxoxoxoxoxo"},
                                    {kOpenHat, "..............x."}},
-                               "....x...x.x.xxxx"));
+                                  "....x...x.x.xxxx"));
     return t;
 }
 

@@ -28,8 +28,8 @@ struct Instrument {
     int volume = 100;
     int pan = 64;
     std::vector<Note> notes;
-    Voice voice;          // how the renderer plays it
-    double level = 0.2;   // its share of the rendered mix
+    Voice voice;         // how the renderer plays it
+    double level = 0.2;  // its share of the rendered mix
 };
 
 struct Tune {

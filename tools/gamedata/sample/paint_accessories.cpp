@@ -17,13 +17,15 @@ namespace {
 // A gloved hand pointing right, scaled to a 16 or 32 pixel cell.
 void PointingHand(IndexedImage& img, int ox, int oy, int size, Family glove) {
     const int s = size / 16;  // 1 or 2
-    auto rect = [&](int x, int y, int w, int h, uint8_t c) { img.FillRect(ox + x * s, oy + y * s, w * s, h * s, c); };
+    auto rect = [&](int x, int y, int w, int h, uint8_t c) {
+        img.FillRect(ox + x * s, oy + y * s, w * s, h * s, c);
+    };
     const uint8_t mid = Shade(glove, kMid);
-    rect(1, 5, 6, 7, mid);   // palm
-    rect(7, 5, 8, 2, mid);   // index finger
+    rect(1, 5, 6, 7, mid);  // palm
+    rect(7, 5, 8, 2, mid);  // index finger
     rect(7, 7, 4, 2, mid);
     rect(7, 9, 3, 2, mid);
-    rect(3, 3, 3, 2, mid);   // thumb
+    rect(3, 3, 3, 2, mid);                     // thumb
     rect(0, 6, 1, 5, Shade(kTeamBlue, kMid));  // cuff
     RimShade(img, ox, oy, size, size, glove);
     img.Outline(ox, oy, size, size, pal::kInk);
@@ -69,8 +71,13 @@ void TargetArrow(IndexedImage& img, int ox, int oy) {
 }
 
 void Crown(IndexedImage& img, int ox, int oy) {
-    img.FillPolygon({{ox + 2, oy + 13}, {ox + 2, oy + 4}, {ox + 5, oy + 8}, {ox + 8, oy + 2}, {ox + 11, oy + 8},
-                     {ox + 14, oy + 4}, {ox + 14, oy + 13}},
+    img.FillPolygon({{ox + 2, oy + 13},
+                     {ox + 2, oy + 4},
+                     {ox + 5, oy + 8},
+                     {ox + 8, oy + 2},
+                     {ox + 11, oy + 8},
+                     {ox + 14, oy + 4},
+                     {ox + 14, oy + 13}},
                     Shade(kGold, kMid));
     img.FillRect(ox + 2, oy + 11, 13, 2, Shade(kGold, kDark));
     img.Set(ox + 8, oy + 8, pal::kAlarmRed);
@@ -97,7 +104,8 @@ enum Facing { kDown, kUp, kLeft, kRight };
 
 // The walker: the party's leader in small, a step in each of two pictures.
 void Walker(IndexedImage& img, int ox, int oy, Facing facing, int step) {
-    const uint8_t skin = Shade(kSkin, kMid), hair = Shade(kHairBrown, kMid), tunic = Shade(kTeamBlue, kMid);
+    const uint8_t skin = Shade(kSkin, kMid), hair = Shade(kHairBrown, kMid),
+                  tunic = Shade(kTeamBlue, kMid);
     const uint8_t boots = Shade(kLeather, kMid), cape = Shade(kTeamRed, kMid);
     int lift = step ? 1 : 0;
     if (facing == kUp) img.FillRect(ox + 9, oy + 16, 14, 11, cape);
@@ -117,10 +125,10 @@ void Walker(IndexedImage& img, int ox, int oy, Facing facing, int step) {
     for (int y = -6; y <= 6; ++y)
         for (int x = -6; x <= 6; ++x) {
             if (img.At(hx + x, hy + y) != skin) continue;
-            bool isHair = facing == kUp ? true
-                        : facing == kDown ? (y < -2 || (std::abs(x) > 4 && y < 3))
-                        : facing == kLeft ? (y < -2 || (x > 1 && y < 3))
-                                          : (y < -2 || (x < -1 && y < 3));
+            bool isHair = facing == kUp     ? true
+                          : facing == kDown ? (y < -2 || (std::abs(x) > 4 && y < 3))
+                          : facing == kLeft ? (y < -2 || (x > 1 && y < 3))
+                                            : (y < -2 || (x < -1 && y < 3));
             if (isHair) img.Set(hx + x, hy + y, hair);
         }
     if (facing == kDown) {

@@ -13,8 +13,9 @@ namespace {
 constexpr int kWidth = 640, kHeight = 320;
 
 void DaySky(IndexedImage& img, int horizon) {
-    VerticalGradient(img, 0, horizon,
-                     {Shade(kSky, kDark), Shade(kSky, kMid), Shade(kSky, kLight), Shade(kIce, kLight)});
+    VerticalGradient(
+        img, 0, horizon,
+        {Shade(kSky, kDark), Shade(kSky, kMid), Shade(kSky, kLight), Shade(kIce, kLight)});
 }
 
 void Plains(IndexedImage& img, bool flowers) {
@@ -27,22 +28,26 @@ void Plains(IndexedImage& img, bool flowers) {
     FillBelow(img, Ridge(kWidth, horizon + 6, 10, 50, 3.0), Shade(kGrass, kDark));
     std::vector<uint8_t> detail = {Shade(kGrass, kLight), Shade(kForest, kMid)};
     if (flowers)
-        for (uint8_t petal : {pal::kHighlight, pal::kShine, pal::kAlarmRed}) detail.push_back(petal);
-    PerspectiveGround(img, horizon + 12, Shade(kGrass, kMid), Shade(kGrass, flowers ? kLight : kDark), detail,
-                      flowers ? 502 : 501);
+        for (uint8_t petal : {pal::kHighlight, pal::kShine, pal::kAlarmRed})
+            detail.push_back(petal);
+    PerspectiveGround(img, horizon + 12, Shade(kGrass, kMid),
+                      Shade(kGrass, flowers ? kLight : kDark), detail, flowers ? 502 : 501);
 }
 
 void Forest(IndexedImage& img) {
     const int horizon = 170, ground = horizon + 18;
-    VerticalGradient(img, 0, ground, {Shade(kGrass, kLight), Shade(kGrass, kMid), Shade(kGreenCloth, kDark)});
+    VerticalGradient(img, 0, ground,
+                     {Shade(kGrass, kLight), Shade(kGrass, kMid), Shade(kGreenCloth, kDark)});
     // Three rows of trees, paler with distance; the nearest show their trunks.
     for (int x = -10; x < kWidth + 20; x += 22) {
         int h = 70 + static_cast<int>(PixelHash(x, 0, 511) % 40);
-        Conifer(img, x + static_cast<int>(PixelHash(x, 1, 511) % 8), horizon - 6, h, Spent(kForest, kLight));
+        Conifer(img, x + static_cast<int>(PixelHash(x, 1, 511) % 8), horizon - 6, h,
+                Spent(kForest, kLight));
     }
     for (int x = -4; x < kWidth + 20; x += 34) {
         int h = 90 + static_cast<int>(PixelHash(x, 2, 512) % 40);
-        Conifer(img, x + static_cast<int>(PixelHash(x, 3, 512) % 10), horizon + 4, h, Shade(kForest, kMid));
+        Conifer(img, x + static_cast<int>(PixelHash(x, 3, 512) % 10), horizon + 4, h,
+                Shade(kForest, kMid));
     }
     for (int x = 40; x < kWidth; x += 140) {
         int h = 120 + static_cast<int>(PixelHash(x, 4, 513) % 30);
@@ -100,8 +105,7 @@ void Mountain(IndexedImage& img) {
     FillBelow(img, peaks, Shade(kRock, kMid));
     for (int x = 0; x < kWidth; ++x) {
         int top = peaks[static_cast<size_t>(x)];
-        if (top < horizon - 70)
-            img.FillRect(x, top, 1, horizon - 70 - top, Shade(kIce, kLight));
+        if (top < horizon - 70) img.FillRect(x, top, 1, horizon - 70 - top, Shade(kIce, kLight));
         if (x % 2 == 0) img.Set(x, top + 1, Shade(kRock, kLight));
     }
     FillBelow(img, Ridge(kWidth, horizon + 5, 12, 40, 2.0), Shade(kRock, kDark));

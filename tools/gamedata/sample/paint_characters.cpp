@@ -42,7 +42,8 @@ void PaintWeapon(IndexedImage& img, Weapon weapon, Point hand, double angle, int
             Point end = tip(great ? 22 : 15);
             ThickLine(img, hand.x, hand.y, end.x, end.y, great ? 3 : 2, steel);
             img.Line(hand.x, hand.y, end.x, end.y, Shade(kSteel, kMid));
-            Point g0 = Toward(hand.x, hand.y, angle + 90, 3), g1 = Toward(hand.x, hand.y, angle - 90, 3);
+            Point g0 = Toward(hand.x, hand.y, angle + 90, 3),
+                  g1 = Toward(hand.x, hand.y, angle - 90, 3);
             img.Line(g0.x, g0.y, g1.x, g1.y, Shade(kGold, kMid));
             Point pommel = back(3);
             img.Line(hand.x, hand.y, pommel.x, pommel.y, Shade(kLeather, kMid));
@@ -57,7 +58,8 @@ void PaintWeapon(IndexedImage& img, Weapon weapon, Point hand, double angle, int
             Point end = tip(18), butt = back(12);
             ThickLine(img, butt.x, butt.y, end.x, end.y, 2, wood);
             Point p = tip(24);
-            Point s0 = Toward(end.x, end.y, angle + 90, 2), s1 = Toward(end.x, end.y, angle - 90, 2);
+            Point s0 = Toward(end.x, end.y, angle + 90, 2),
+                  s1 = Toward(end.x, end.y, angle - 90, 2);
             img.FillPolygon({{s0.x, s0.y}, {p.x, p.y}, {s1.x, s1.y}}, steel);
             break;
         }
@@ -65,10 +67,16 @@ void PaintWeapon(IndexedImage& img, Weapon weapon, Point hand, double angle, int
             // A bearded blade on the forward side of the haft's head.
             Point end = tip(15), butt = back(3), neck = tip(10);
             ThickLine(img, butt.x, butt.y, end.x, end.y, 2, wood);
-            Point top = Toward(end.x, end.y, angle - 90, 6), bottom = Toward(neck.x, neck.y, angle - 90, 7);
-            Point edgeTop = Toward(top.x, top.y, angle, 2), edgeBottom = Toward(bottom.x, bottom.y, angle + 180, 2);
-            img.FillPolygon({{end.x, end.y}, {edgeTop.x, edgeTop.y}, {top.x, top.y}, {bottom.x, bottom.y},
-                             {edgeBottom.x, edgeBottom.y}, {neck.x, neck.y}},
+            Point top = Toward(end.x, end.y, angle - 90, 6),
+                  bottom = Toward(neck.x, neck.y, angle - 90, 7);
+            Point edgeTop = Toward(top.x, top.y, angle, 2),
+                  edgeBottom = Toward(bottom.x, bottom.y, angle + 180, 2);
+            img.FillPolygon({{end.x, end.y},
+                             {edgeTop.x, edgeTop.y},
+                             {top.x, top.y},
+                             {bottom.x, bottom.y},
+                             {edgeBottom.x, edgeBottom.y},
+                             {neck.x, neck.y}},
                             steel);
             img.Line(top.x, top.y, bottom.x, bottom.y, pal::kShine);
             break;
@@ -130,7 +138,8 @@ void PaintHead(IndexedImage& img, const Look& look, int cx, int cy) {
     uint8_t hair = Shade(look.hair, kMid);
     for (int y = -6; y <= 6; ++y)
         for (int x = -6; x <= 6; ++x)
-            if (img.At(cx + x, cy + y) == skin && (y < -2 || (x > 1 && y < 3))) img.Set(cx + x, cy + y, hair);
+            if (img.At(cx + x, cy + y) == skin && (y < -2 || (x > 1 && y < 3)))
+                img.Set(cx + x, cy + y, hair);
     img.Set(cx - 3, cy, pal::kInk);
     img.Set(cx - 3, cy - 1, pal::kInk);
     img.Set(cx - 6, cy + 1, skin);  // the nose
@@ -163,14 +172,16 @@ void PaintHead(IndexedImage& img, const Look& look, int cx, int cy) {
         case Headgear::PointedHat: {
             uint8_t cloth = Shade(look.headColour, kMid);
             img.FillRect(cx - 9, cy - 4, 18, 2, cloth);
-            img.FillPolygon({{cx - 5, cy - 4}, {cx + 2, cy - 18}, {cx + 7, cy - 15}, {cx + 5, cy - 4}}, cloth);
+            img.FillPolygon(
+                {{cx - 5, cy - 4}, {cx + 2, cy - 18}, {cx + 7, cy - 15}, {cx + 5, cy - 4}}, cloth);
             img.Set(cx + 6, cy - 15, Shade(kGold, kLight));
             break;
         }
         case Headgear::Bandana: {
             uint8_t cloth = Shade(look.headColour, kMid);
             img.FillRect(cx - 6, cy - 4, 13, 2, cloth);
-            img.FillPolygon({{cx + 6, cy - 4}, {cx + 11, cy - 1}, {cx + 9, cy + 1}, {cx + 6, cy - 2}}, cloth);
+            img.FillPolygon(
+                {{cx + 6, cy - 4}, {cx + 11, cy - 1}, {cx + 9, cy + 1}, {cx + 6, cy - 2}}, cloth);
             break;
         }
         case Headgear::None:
@@ -183,19 +194,22 @@ void PaintPerson(IndexedImage& img, const Look& look, int ox, int oy, int frame)
     const int bx = ox + pose.shift;  // body origin
     const uint8_t clothes = Shade(look.clothes, kMid), trim = Shade(look.trim, kMid);
     if (look.cape)
-        img.FillPolygon({{bx + 26, oy + 18}, {bx + 31, oy + 18}, {bx + 37, oy + 42}, {bx + 27, oy + 43}},
-                        Shade(look.capeColour, kMid));
+        img.FillPolygon(
+            {{bx + 26, oy + 18}, {bx + 31, oy + 18}, {bx + 37, oy + 42}, {bx + 27, oy + 43}},
+            Shade(look.capeColour, kMid));
     // Legs: the back one first, boots in the trim colour.
     int legTop = oy + 31;
-    uint8_t legColour = look.armour ? Shade(kSteel, kMid) : Shade(look.skull ? look.skin : kLeather, kMid);
+    uint8_t legColour =
+        look.armour ? Shade(kSteel, kMid) : Shade(look.skull ? look.skin : kLeather, kMid);
     int backLeg = bx + 25 + pose.stride / 2, frontLeg = bx + 19 - pose.stride;
     img.FillRect(backLeg, legTop, 4, 14, legColour);
     img.FillRect(frontLeg, legTop, 4, 14, legColour);
     img.FillRect(backLeg, oy + 41, 5, 4, trim);
     img.FillRect(frontLeg - 1, oy + 41, 5, 4, trim);
     if (look.robe)
-        img.FillPolygon({{bx + 18, oy + 19}, {bx + 30, oy + 19}, {bx + 33, oy + 45}, {bx + 14, oy + 45}},
-                        clothes);
+        img.FillPolygon(
+            {{bx + 18, oy + 19}, {bx + 30, oy + 19}, {bx + 33, oy + 45}, {bx + 14, oy + 45}},
+            clothes);
     // The back arm, then the torso over it.
     img.FillRect(bx + 28, oy + 19, 3, 10, Shade(look.clothes, kDark));
     img.FillRect(bx + 18, oy + 18, 12, 14, clothes);
@@ -232,7 +246,8 @@ void PaintSlime(IndexedImage& img, const Look& look, int ox, int oy, int frame) 
     const auto ramp = FamilyRamp(look.clothes);
     for (int y = -kRy[frame]; y <= kRy[frame]; ++y)
         for (int x = -kRx[frame]; x <= kRx[frame]; ++x) {
-            double d = (x * x) / double(kRx[frame] * kRx[frame]) + (y * y) / double(kRy[frame] * kRy[frame]);
+            double d = (x * x) / double(kRx[frame] * kRx[frame]) +
+                       (y * y) / double(kRy[frame] * kRy[frame]);
             if (d > 1.0 || (y > 0 && d > 0.9)) continue;
             double t = 0.9 - (y + kRy[frame]) / (2.0 * kRy[frame]) * 0.8 - x * 0.01;
             img.Set(cx + x, cy + y, DitherRamp(ramp.data(), 3, t, cx + x, cy + y));
@@ -248,7 +263,8 @@ void PaintWolf(IndexedImage& img, const Look& look, int ox, int oy, int frame) {
     int x0 = ox + kShiftX[frame], y0 = oy + kShiftY[frame];
     const uint8_t fur = Shade(look.clothes, kMid), belly = Shade(look.trim, kMid);
     // Tail, legs (stretched out in the leap), body, head with snout and ears.
-    img.FillPolygon({{x0 + 36, y0 + 27}, {x0 + 45, y0 + 21}, {x0 + 44, y0 + 26}, {x0 + 38, y0 + 31}}, fur);
+    img.FillPolygon(
+        {{x0 + 36, y0 + 27}, {x0 + 45, y0 + 21}, {x0 + 44, y0 + 26}, {x0 + 38, y0 + 31}}, fur);
     int legLen = frame == 2 ? 9 : frame == 1 ? 6 : 10;
     int legTop = y0 + 34;
     for (int lx : {x0 + 17, x0 + 21, x0 + 31, x0 + 35}) {
@@ -258,7 +274,8 @@ void PaintWolf(IndexedImage& img, const Look& look, int ox, int oy, int frame) {
     img.FillEllipse(x0 + 27, y0 + 30, 12, 6, fur);
     img.FillEllipse(x0 + 26, y0 + 34, 8, 2, belly);
     img.FillCircle(x0 + 14, y0 + 25, 6, fur);
-    img.FillPolygon({{x0 + 12, y0 + 23}, {x0 + 3, y0 + 27}, {x0 + 4, y0 + 30}, {x0 + 13, y0 + 30}}, fur);
+    img.FillPolygon({{x0 + 12, y0 + 23}, {x0 + 3, y0 + 27}, {x0 + 4, y0 + 30}, {x0 + 13, y0 + 30}},
+                    fur);
     img.FillPolygon({{x0 + 14, y0 + 20}, {x0 + 16, y0 + 13}, {x0 + 19, y0 + 21}}, fur);
     img.FillPolygon({{x0 + 10, y0 + 21}, {x0 + 11, y0 + 14}, {x0 + 14, y0 + 20}}, fur);
     img.Set(x0 + 3, y0 + 27, pal::kInk);

@@ -153,25 +153,54 @@ void Star(IndexedImage& img, bool blink) {
 
 void PaintEvent(IndexedImage& img, EventGraphic g, bool blink) {
     switch (g) {
-        case kEventChest: Chest(img, false, blink); break;
-        case kEventOpenChest: Chest(img, true, blink); break;
+        case kEventChest:
+            Chest(img, false, blink);
+            break;
+        case kEventOpenChest:
+            Chest(img, true, blink);
+            break;
         case kEventSparkle:
             Sparkle(img, 16, 16, blink ? 9 : 5, pal::kHighlight);
             Sparkle(img, 8, 24, blink ? 2 : 3, Shade(kGold, kLight));
             break;
-        case kEventSign: Sign(img, blink); break;
-        case kEventVillager: Villager(img, blink); return;  // shaded and outlined already
-        case kEventFlag: Flag(img, blink); break;
-        case kEventDoor: Door(img, blink); break;
-        case kEventCrystal: Crystal(img, blink); break;
-        case kEventCampfire: Campfire(img, blink); break;
-        case kEventWell: Well(img, blink); break;
-        case kEventGrave: Grave(img, blink); break;
-        case kEventBarrel: Barrel(img, blink); break;
-        case kEventPortal: Portal(img, blink); break;
-        case kEventAlert: Alert(img, blink); break;
-        case kEventStar: Star(img, blink); break;
-        case kEventGraphicCount: break;
+        case kEventSign:
+            Sign(img, blink);
+            break;
+        case kEventVillager:
+            Villager(img, blink);
+            return;  // shaded and outlined already
+        case kEventFlag:
+            Flag(img, blink);
+            break;
+        case kEventDoor:
+            Door(img, blink);
+            break;
+        case kEventCrystal:
+            Crystal(img, blink);
+            break;
+        case kEventCampfire:
+            Campfire(img, blink);
+            break;
+        case kEventWell:
+            Well(img, blink);
+            break;
+        case kEventGrave:
+            Grave(img, blink);
+            break;
+        case kEventBarrel:
+            Barrel(img, blink);
+            break;
+        case kEventPortal:
+            Portal(img, blink);
+            break;
+        case kEventAlert:
+            Alert(img, blink);
+            break;
+        case kEventStar:
+            Star(img, blink);
+            break;
+        case kEventGraphicCount:
+            break;
     }
     RimShadeAll(img, 0, 0, kCell, kCell);
     img.Outline(0, 0, kCell, kCell, pal::kInk);

@@ -91,7 +91,8 @@ void PaintFrontHead(IndexedImage& img, const Look& look, int cx, int cy) {
             uint8_t cloth = Shade(look.headColour, kMid);
             for (int y = -8; y <= 8; ++y)
                 for (int x = -8; x <= 8; ++x)
-                    if (x * x + y * y <= 66 && !(std::abs(x) < 5 && y > -3 && y < 6)) img.Set(cx + x, cy + y, cloth);
+                    if (x * x + y * y <= 66 && !(std::abs(x) < 5 && y > -3 && y < 6))
+                        img.Set(cx + x, cy + y, cloth);
             break;
         }
         case Headgear::PointedHat: {
@@ -110,17 +111,22 @@ void PaintFrontHead(IndexedImage& img, const Look& look, int cx, int cy) {
 }
 
 void PaintMapPerson(IndexedImage& img, const Look& look, Family team, int ox, int oy) {
-    const uint8_t clothes = Shade(team, kMid), trim = Shade(look.trim == team ? kLeather : look.trim, kMid);
+    const uint8_t clothes = Shade(team, kMid),
+                  trim = Shade(look.trim == team ? kLeather : look.trim, kMid);
     if (look.cape) {
         Family cape = look.capeColour == team ? kGold : look.capeColour;
         img.FillRect(ox + 8, oy + 17, 16, 11, Shade(cape, kMid));
     }
-    uint8_t legColour = look.armour ? Shade(kSteel, kMid) : Shade(look.skull ? look.skin : kLeather, kMid);
+    uint8_t legColour =
+        look.armour ? Shade(kSteel, kMid) : Shade(look.skull ? look.skin : kLeather, kMid);
     img.FillRect(ox + 12, oy + 25, 3, 5, legColour);
     img.FillRect(ox + 17, oy + 25, 3, 5, legColour);
     img.FillRect(ox + 11, oy + 28, 4, 2, trim);
     img.FillRect(ox + 17, oy + 28, 4, 2, trim);
-    if (look.robe) img.FillPolygon({{ox + 11, oy + 17}, {ox + 21, oy + 17}, {ox + 24, oy + 30}, {ox + 8, oy + 30}}, clothes);
+    if (look.robe)
+        img.FillPolygon(
+            {{ox + 11, oy + 17}, {ox + 21, oy + 17}, {ox + 24, oy + 30}, {ox + 8, oy + 30}},
+            clothes);
     img.FillRect(ox + 8, oy + 18, 3, 7, Shade(team, kDark));
     img.FillRect(ox + 21, oy + 18, 3, 7, Shade(team, kDark));
     img.FillRect(ox + 11, oy + 17, 10, 9, clothes);
@@ -153,11 +159,13 @@ void PaintMapSlime(IndexedImage& img, Family team, int ox, int oy) {
 
 void PaintMapWolf(IndexedImage& img, const Look& look, Family team, int ox, int oy) {
     const uint8_t fur = Shade(look.clothes, kMid);
-    img.FillPolygon({{ox + 23, oy + 19}, {ox + 30, oy + 12}, {ox + 29, oy + 18}, {ox + 25, oy + 23}}, fur);
+    img.FillPolygon(
+        {{ox + 23, oy + 19}, {ox + 30, oy + 12}, {ox + 29, oy + 18}, {ox + 25, oy + 23}}, fur);
     for (int lx : {ox + 9, ox + 12, ox + 20, ox + 23}) img.FillRect(lx, oy + 23, 2, 7, fur);
     img.FillEllipse(ox + 17, oy + 21, 8, 4, fur);
     img.FillCircle(ox + 9, oy + 14, 5, fur);
-    img.FillPolygon({{ox + 7, oy + 12}, {ox + 1, oy + 16}, {ox + 2, oy + 18}, {ox + 8, oy + 18}}, fur);
+    img.FillPolygon({{ox + 7, oy + 12}, {ox + 1, oy + 16}, {ox + 2, oy + 18}, {ox + 8, oy + 18}},
+                    fur);
     img.FillPolygon({{ox + 8, oy + 10}, {ox + 9, oy + 4}, {ox + 12, oy + 10}}, fur);
     img.FillPolygon({{ox + 5, oy + 11}, {ox + 5, oy + 5}, {ox + 8, oy + 10}}, fur);
     img.FillRect(ox + 11, oy + 17, 5, 2, Shade(team, kMid));  // collar in the side's colour

@@ -85,7 +85,8 @@ void PaintForest(IndexedImage& img, int ox, int oy) {
 
 void PaintDenseForest(IndexedImage& img, int ox, int oy) {
     Speckle(img, ox, oy, kChip, kChip, kForest, 31);
-    for (auto [cx, cy] : {std::pair{7, 7}, {21, 5}, {29, 16}, {5, 20}, {17, 17}, {26, 28}, {10, 30}})
+    for (auto [cx, cy] :
+         {std::pair{7, 7}, {21, 5}, {29, 16}, {5, 20}, {17, 17}, {26, 28}, {10, 30}})
         Tree(img, ox + cx, oy + cy, 7, kForest);
 }
 
@@ -108,7 +109,10 @@ void PaintMountain(IndexedImage& img, int ox, int oy) {
     img.FillPolygon({{ox + 1, oy + 31}, {ox + 15, oy + 2}, {ox + 31, oy + 31}}, Shade(kRock, kMid));
     img.FillPolygon({{ox + 15, oy + 2}, {ox + 31, oy + 31}, {ox + 19, oy + 31}, {ox + 17, oy + 16}},
                     Shade(kRock, kDark));
-    img.FillPolygon({{ox + 10, oy + 12}, {ox + 15, oy + 2}, {ox + 21, oy + 13}, {ox + 17, oy + 11},
+    img.FillPolygon({{ox + 10, oy + 12},
+                     {ox + 15, oy + 2},
+                     {ox + 21, oy + 13},
+                     {ox + 17, oy + 11},
                      {ox + 14, oy + 14}},
                     Shade(kIce, kLight));
     img.Line(ox + 8, oy + 22, ox + 12, oy + 17, Shade(kRock, kLight));
@@ -131,22 +135,29 @@ void PaintWaterBase(IndexedImage& img, int ox, int oy, Family f, uint32_t seed) 
     for (int y = 0; y < kChip; ++y)
         for (int x = 0; x < kChip; ++x) {
             double wave = std::sin((x + (y / 8) * 11) * 0.39 + y * 0.8);
-            if (y % 8 == 3 && wave > 0.55) img.Set(ox + x, oy + y, Shade(f, kLight));
-            else if (y % 8 == 4 && wave > 0.2) img.Set(ox + x, oy + y, Shade(f, kDark));
-            else if (PixelHash(x, y, seed) % 53 == 0) img.Set(ox + x, oy + y, Shade(f, kLight));
+            if (y % 8 == 3 && wave > 0.55)
+                img.Set(ox + x, oy + y, Shade(f, kLight));
+            else if (y % 8 == 4 && wave > 0.2)
+                img.Set(ox + x, oy + y, Shade(f, kDark));
+            else if (PixelHash(x, y, seed) % 53 == 0)
+                img.Set(ox + x, oy + y, Shade(f, kLight));
         }
 }
 
 void PaintWater(IndexedImage& img, int ox, int oy) { PaintWaterBase(img, ox, oy, kWater, 51); }
-void PaintDeepWater(IndexedImage& img, int ox, int oy) { PaintWaterBase(img, ox, oy, kDeepWater, 52); }
+void PaintDeepWater(IndexedImage& img, int ox, int oy) {
+    PaintWaterBase(img, ox, oy, kDeepWater, 52);
+}
 
 void PaintShore(IndexedImage& img, int ox, int oy) {
     PaintWater(img, ox, oy);
     for (int y = 0; y < kChip; ++y)
         for (int x = 0; x < kChip; ++x) {
             int edge = 30 + static_cast<int>(std::lround(2 * std::sin(y * 0.7)));
-            if (x + y < edge) img.Set(ox + x, oy + y, Shade(kSand, PixelHash(x, y, 61) % 7 == 0 ? kDark : kMid));
-            else if (x + y < edge + 2) img.Set(ox + x, oy + y, pal::kShine);
+            if (x + y < edge)
+                img.Set(ox + x, oy + y, Shade(kSand, PixelHash(x, y, 61) % 7 == 0 ? kDark : kMid));
+            else if (x + y < edge + 2)
+                img.Set(ox + x, oy + y, pal::kShine);
         }
 }
 
@@ -190,8 +201,10 @@ void PaintSnow(IndexedImage& img, int ox, int oy) {
     for (int y = 0; y < kChip; ++y)
         for (int x = 0; x < kChip; ++x) {
             uint32_t r = PixelHash(x, y, 101) % 40;
-            if (r == 0) img.Set(ox + x, oy + y, pal::kText);
-            else if (r < 4) img.Set(ox + x, oy + y, Shade(kIce, kMid));
+            if (r == 0)
+                img.Set(ox + x, oy + y, pal::kText);
+            else if (r < 4)
+                img.Set(ox + x, oy + y, Shade(kIce, kMid));
         }
 }
 
@@ -247,7 +260,9 @@ void PaintWoodFloor(IndexedImage& img, int ox, int oy) {
         img.FillRect(x, seam, 8, 1, Shade(kWood, kDark));
         img.Set(x + 3, seam - 2, pal::kGreyDark);
         for (int y = 0; y < kChip; ++y)
-            if (PixelHash(col, y, 132) % 9 == 0) img.Set(x + 3 + static_cast<int>(PixelHash(y, col, 133) % 3), oy + y, Shade(kWood, kDark));
+            if (PixelHash(col, y, 132) % 9 == 0)
+                img.Set(x + 3 + static_cast<int>(PixelHash(y, col, 133) % 3), oy + y,
+                        Shade(kWood, kDark));
     }
 }
 
@@ -286,14 +301,16 @@ void PaintPillar(IndexedImage& img, int ox, int oy) {
     img.FillRect(ox + 19, oy + 4, 4, 23, Shade(kWhiteCloth, kDark));
     img.FillRect(ox + 7, oy + 2, 18, 3, Shade(kWhiteCloth, kLight));
     img.FillRect(ox + 7, oy + 25, 18, 3, Shade(kWhiteCloth, kDark));
-    for (int x = ox + 13; x < ox + 19; x += 3) img.Line(x, oy + 5, x, oy + 24, Shade(kStone, kLight));
+    for (int x = ox + 13; x < ox + 19; x += 3)
+        img.Line(x, oy + 5, x, oy + 24, Shade(kStone, kLight));
 }
 
 void PaintLava(IndexedImage& img, int ox, int oy) {
     const auto ramp = FamilyRamp(kFlame);
     for (int y = 0; y < kChip; ++y)
         for (int x = 0; x < kChip; ++x) {
-            double heat = 0.5 + 0.5 * std::sin(x * 0.45 + std::sin(y * 0.35) * 2.0) * std::cos(y * 0.3);
+            double heat =
+                0.5 + 0.5 * std::sin(x * 0.45 + std::sin(y * 0.35) * 2.0) * std::cos(y * 0.3);
             img.Set(ox + x, oy + y, DitherRamp(ramp.data(), 3, heat, x, y));
         }
     for (auto [cx, cy] : {std::pair{8, 8}, {24, 14}, {12, 25}})
@@ -306,11 +323,13 @@ using ChipPainter = std::function<void(IndexedImage&, int, int)>;
 
 IndexedImage PaintMapChips() {
     const ChipPainter painters[kMapChipCount] = {
-        PaintGrass,      PaintFlowers,   PaintBush,        PaintForest,     PaintDenseForest, PaintHill,
-        PaintMountain,   PaintCliff,     PaintWater,       PaintDeepWater,  PaintShore,       PaintSand,
-        PaintRoad,       PaintBridge,    PaintSwamp,       PaintSnow,       PaintStoneFloor,  PaintBrickWall,
-        PaintBattlement, PaintWoodFloor, PaintRoof,        PaintGate,       PaintPillar,      PaintLava};
-    IndexedImage img(kChip * kPerRow, kChip * ((kMapChipCount + kPerRow - 1) / kPerRow), pal::kClear);
+        PaintGrass, PaintFlowers,    PaintBush,      PaintForest,     PaintDenseForest,
+        PaintHill,  PaintMountain,   PaintCliff,     PaintWater,      PaintDeepWater,
+        PaintShore, PaintSand,       PaintRoad,      PaintBridge,     PaintSwamp,
+        PaintSnow,  PaintStoneFloor, PaintBrickWall, PaintBattlement, PaintWoodFloor,
+        PaintRoof,  PaintGate,       PaintPillar,    PaintLava};
+    IndexedImage img(kChip * kPerRow, kChip * ((kMapChipCount + kPerRow - 1) / kPerRow),
+                     pal::kClear);
     for (int i = 0; i < kMapChipCount; ++i) {
         // Each chip on a scratch picture of its own, so nothing it draws near
         // an edge spills into its neighbours.

@@ -175,7 +175,8 @@ void FlagIcon(Icon& i) {
     i.FillPolygon({{4, 2}, {14, 5}, {4, 9}}, Shade(kTeamBlue, kMid));
 }
 void CrownIcon(Icon& i) {
-    i.FillPolygon({{2, 13}, {2, 4}, {5, 8}, {8, 2}, {11, 8}, {14, 4}, {14, 13}}, Shade(kGold, kMid));
+    i.FillPolygon({{2, 13}, {2, 4}, {5, 8}, {8, 2}, {11, 8}, {14, 4}, {14, 13}},
+                  Shade(kGold, kMid));
     i.Set(8, 9, pal::kAlarmRed);
 }
 void Clock(Icon& i) {
@@ -188,9 +189,10 @@ void Clock(Icon& i) {
 
 IndexedImage PaintSymbols() {
     const std::function<void(Icon&)> icons[kSymbolCount] = {
-        Sword, Spear, Axe,  Bow,     Staff, Dagger, Shield,   Armour,  Helmet, Ring,     Potion,
-        Ether, Herb,  Book, Gem,     Coin,  Fire,   Ice,      Thunder, Heal,   Wind,     Darkness,
-        StarIcon, Heart, Skull, Key, ArrowUp, ArrowDown, Boots, FlagIcon, CrownIcon, Clock};
+        Sword,  Spear, Axe,     Bow,       Staff, Dagger,   Shield,    Armour,
+        Helmet, Ring,  Potion,  Ether,     Herb,  Book,     Gem,       Coin,
+        Fire,   Ice,   Thunder, Heal,      Wind,  Darkness, StarIcon,  Heart,
+        Skull,  Key,   ArrowUp, ArrowDown, Boots, FlagIcon, CrownIcon, Clock};
     IndexedImage img(kIcon * kSymbolCount, kIcon, pal::kKey);
     for (int n = 0; n < kSymbolCount; ++n) {
         Icon icon(kIcon, kIcon, pal::kKey);

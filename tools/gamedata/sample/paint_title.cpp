@@ -17,8 +17,8 @@ constexpr int kWidth = 640, kHeight = 480;
 
 void DuskSky(IndexedImage& img) {
     VerticalGradient(img, 0, 300,
-                     {pal::kClear, pal::kNightBlue, pal::kNightPurple, Shade(kPurple, kDark), Shade(kPink, kDark),
-                      Shade(kPink, kMid), Shade(kFlame, kLight)});
+                     {pal::kClear, pal::kNightBlue, pal::kNightPurple, Shade(kPurple, kDark),
+                      Shade(kPink, kDark), Shade(kPink, kMid), Shade(kFlame, kLight)});
     for (int k = 0; k < 140; ++k) {
         int x = static_cast<int>(PixelHash(k, 1, 401) % kWidth);
         int y = static_cast<int>(PixelHash(k, 2, 401) % 170);
@@ -34,7 +34,8 @@ void DuskSky(IndexedImage& img) {
     for (int y = -22; y <= 22; ++y)
         for (int x = -22; x <= 22; ++x) {
             int ux = x - 11, uy = y + 8;
-            if (x * x + y * y <= 22 * 22 && ux * ux + uy * uy > 20 * 20) img.Set(110 + x, 120 + y, pal::kCream);
+            if (x * x + y * y <= 22 * 22 && ux * ux + uy * uy > 20 * 20)
+                img.Set(110 + x, 120 + y, pal::kCream);
         }
 }
 
@@ -43,8 +44,11 @@ void Castle(IndexedImage& img, int x0, int base) {
     auto tower = [&](int x, int w, int h) {
         img.FillRect(x, base - h, w, h, wall);
         for (int cx = x; cx < x + w; cx += 6) img.FillRect(cx, base - h - 4, 3, 4, wall);
-        img.FillPolygon({{x - 3, base - h - 4}, {x + w / 2, base - h - 4 - w}, {x + w + 3, base - h - 4}}, shade);
-        for (int wy = base - h + 10; wy < base - 12; wy += 18) img.FillRect(x + w / 2 - 1, wy, 3, 6, lit);
+        img.FillPolygon(
+            {{x - 3, base - h - 4}, {x + w / 2, base - h - 4 - w}, {x + w + 3, base - h - 4}},
+            shade);
+        for (int wy = base - h + 10; wy < base - 12; wy += 18)
+            img.FillRect(x + w / 2 - 1, wy, 3, 6, lit);
     };
     img.FillRect(x0, base - 60, 150, 60, wall);
     for (int cx = x0; cx < x0 + 150; cx += 8) img.FillRect(cx, base - 66, 4, 6, wall);
@@ -55,7 +59,8 @@ void Castle(IndexedImage& img, int x0, int base) {
     for (int k = 0; k < 6; ++k) img.FillRect(x0 + 20 + k * 22, base - 40, 3, 5, lit);
     // Banner on the keep.
     img.FillRect(x0 + 75, base - 190, 1, 30, pal::kGreyLight);
-    img.FillPolygon({{x0 + 76, base - 190}, {x0 + 92, base - 185}, {x0 + 76, base - 180}}, Shade(kTeamRed, kMid));
+    img.FillPolygon({{x0 + 76, base - 190}, {x0 + 92, base - 185}, {x0 + 76, base - 180}},
+                    Shade(kTeamRed, kMid));
 }
 
 void Foreground(IndexedImage& img) {
@@ -87,7 +92,8 @@ TextStyle TitleStyle() {
     s.scaleX = 4.6;
     s.scaleY = 6.6;
     s.spacing = 3;
-    s.fill = {Shade(kGold, kLight), pal::kHighlight, Shade(kGold, kMid), Shade(kFlame, kMid), Shade(kGold, kDark)};
+    s.fill = {Shade(kGold, kLight), pal::kHighlight, Shade(kGold, kMid), Shade(kFlame, kMid),
+              Shade(kGold, kDark)};
     s.outline = pal::kInk;
     s.outlineWidth = 2;
     s.shadow = pal::kBlack;

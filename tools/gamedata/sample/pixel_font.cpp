@@ -96,7 +96,8 @@ void DrawText(IndexedImage& image, int x, int y, std::string_view text, const Te
     auto near = [&](int px, int py) {
         for (int dy = -border; dy <= border; ++dy)
             for (int dx = -border; dx <= border; ++dx)
-                if (std::abs(dx) + std::abs(dy) <= border + (border + 1) / 2 && ink.At(px + dx, py + dy))
+                if (std::abs(dx) + std::abs(dy) <= border + (border + 1) / 2 &&
+                    ink.At(px + dx, py + dy))
                     return true;
         return false;
     };
@@ -104,7 +105,8 @@ void DrawText(IndexedImage& image, int x, int y, std::string_view text, const Te
         for (int py = 0; py < ink.h; ++py)
             for (int px = 0; px < ink.w; ++px)
                 if (ink.At(px, py) || (border && near(px, py)))
-                    image.Set(x + px + style.shadowOffset, y + py + style.shadowOffset, style.shadow);
+                    image.Set(x + px + style.shadowOffset, y + py + style.shadowOffset,
+                              style.shadow);
     if (style.outline)
         for (int py = 0; py < ink.h; ++py)
             for (int px = 0; px < ink.w; ++px)
@@ -115,7 +117,8 @@ void DrawText(IndexedImage& image, int x, int y, std::string_view text, const Te
             if (!ink.At(px, py) || style.fill.empty()) continue;
             double t = gh > 1 ? static_cast<double>(py - border) / (gh - 1) : 0.0;
             image.Set(x + px, y + py,
-                      DitherRamp(style.fill.data(), static_cast<int>(style.fill.size()), t, x + px, y + py));
+                      DitherRamp(style.fill.data(), static_cast<int>(style.fill.size()), t, x + px,
+                                 y + py));
         }
 }
 

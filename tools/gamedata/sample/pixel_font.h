@@ -21,14 +21,14 @@ constexpr int kGlyphRows = 7;
 bool GlyphInk(char c, int col, int row);
 
 struct TextStyle {
-    double scaleX = 1.0;         // pixels per shape cell
+    double scaleX = 1.0;  // pixels per shape cell
     double scaleY = 1.0;
-    int spacing = 1;             // pixels between letters, beyond the outline
-    std::vector<uint8_t> fill;   // colours from the top of a letter to its foot
-    uint8_t outline = 0;         // 0: none
+    int spacing = 1;            // pixels between letters, beyond the outline
+    std::vector<uint8_t> fill;  // colours from the top of a letter to its foot
+    uint8_t outline = 0;        // 0: none
     int outlineWidth = 1;
-    uint8_t shadow = 0;          // 0: none
-    int shadowOffset = 2;        // down and right
+    uint8_t shadow = 0;    // 0: none
+    int shadowOffset = 2;  // down and right
 };
 
 // Width and height in pixels of the text in the style (one line).

@@ -17,7 +17,8 @@ std::vector<int> Ridge(int width, int base, double amplitude, double wavelength,
     std::vector<int> ridge(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
         double u = x / wavelength + phase;
-        double h = std::sin(u) * 0.6 + std::sin(u * 2.3 + 1.7) * 0.3 + std::sin(u * 5.1 + 0.4) * 0.1;
+        double h =
+            std::sin(u) * 0.6 + std::sin(u * 2.3 + 1.7) * 0.3 + std::sin(u * 5.1 + 0.4) * 0.1;
         ridge[static_cast<size_t>(x)] = base - static_cast<int>(std::lround(h * amplitude));
     }
     return ridge;
@@ -25,17 +26,18 @@ std::vector<int> Ridge(int width, int base, double amplitude, double wavelength,
 
 void FillBelow(IndexedImage& img, const std::vector<int>& ridge, uint8_t colour) {
     for (int x = 0; x < img.Width() && x < static_cast<int>(ridge.size()); ++x)
-        img.FillRect(x, ridge[static_cast<size_t>(x)], 1, img.Height() - ridge[static_cast<size_t>(x)], colour);
+        img.FillRect(x, ridge[static_cast<size_t>(x)], 1,
+                     img.Height() - ridge[static_cast<size_t>(x)], colour);
 }
 
 void Cloud(IndexedImage& img, int cx, int cy, int size) {
     const int lobes[5][3] = {{-2, 0, 2}, {-1, -1, 3}, {1, -1, 3}, {2, 0, 2}, {0, 0, 3}};
     for (const auto& l : lobes)
-        img.FillEllipse(cx + l[0] * size, cy + l[1] * size / 2, l[2] * size / 2 + size / 2, l[2] * size / 3 + 1,
-                        pal::kPale);
+        img.FillEllipse(cx + l[0] * size, cy + l[1] * size / 2, l[2] * size / 2 + size / 2,
+                        l[2] * size / 3 + 1, pal::kPale);
     for (const auto& l : lobes)
-        img.FillEllipse(cx + l[0] * size - size / 4, cy + l[1] * size / 2 - size / 4, l[2] * size / 3,
-                        l[2] * size / 5 + 1, pal::kText);
+        img.FillEllipse(cx + l[0] * size - size / 4, cy + l[1] * size / 2 - size / 4,
+                        l[2] * size / 3, l[2] * size / 5 + 1, pal::kText);
     img.FillRect(cx - 3 * size, cy + size / 2, 6 * size, 2, pal::kGreyLight);
 }
 

@@ -90,7 +90,8 @@ std::vector<float> Fanfare() {
     lead.attackS = 0.005;
     lead.releaseS = 0.04;
     const int run[4] = {72, 76, 79, 84};
-    for (int k = 0; k < 4; ++k) AddTone(s, k * 0.11, 0.11, KeyToHz(run[k]), KeyToHz(run[k]), 0.35, lead);
+    for (int k = 0; k < 4; ++k)
+        AddTone(s, k * 0.11, 0.11, KeyToHz(run[k]), KeyToHz(run[k]), 0.35, lead);
     Voice hold = lead;
     hold.decayS = 1.1;
     hold.sustain = 0.2;
@@ -130,7 +131,8 @@ std::vector<float> HealingSparkle() {
     for (int k = 0; k < 6; ++k) {
         double t = k * 0.07;
         AddTone(s, t, 0.35, KeyToHz(run[k]), KeyToHz(run[k]), 0.3, Blip(Wave::Sine, 0.33));
-        AddTone(s, t, 0.2, KeyToHz(run[k] + 12), KeyToHz(run[k] + 12), 0.08, Blip(Wave::Triangle, 0.18));
+        AddTone(s, t, 0.2, KeyToHz(run[k] + 12), KeyToHz(run[k] + 12), 0.08,
+                Blip(Wave::Triangle, 0.18));
     }
     Voice shimmer = Blip(Wave::Noise, 0.5);
     shimmer.attackS = 0.1;

@@ -56,29 +56,41 @@ void AddTone(std::vector<float>& out, double startS, double lengthS, double from
         double frac = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
         double hz = fromHz * std::pow(toHz / fromHz, frac);
         if (voice.vibratoDepth > 0.0)
-            hz *= std::pow(2.0, voice.vibratoDepth / 12.0 * std::sin(2 * std::numbers::pi * voice.vibratoHz * t));
+            hz *= std::pow(2.0, voice.vibratoDepth / 12.0 *
+                                    std::sin(2 * std::numbers::pi * voice.vibratoHz * t));
         phase += hz / kSampleRate;
         phase -= std::floor(phase);
         double s = 0.0;
         switch (voice.wave) {
-            case Wave::Sine: s = std::sin(2 * std::numbers::pi * phase); break;
-            case Wave::Square: s = phase < voice.duty ? 0.8 : -0.8; break;
-            case Wave::Triangle: s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-            case Wave::Saw: s = (2 * phase - 1) * 0.7; break;
-            case Wave::Noise: break;
+            case Wave::Sine:
+                s = std::sin(2 * std::numbers::pi * phase);
+                break;
+            case Wave::Square:
+                s = phase < voice.duty ? 0.8 : -0.8;
+                break;
+            case Wave::Triangle:
+                s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+                break;
+            case Wave::Saw:
+                s = (2 * phase - 1) * 0.7;
+                break;
+            case Wave::Noise:
+                break;
         }
         out[first + i] += static_cast<float>(s * level * Envelope(t, lengthS, voice));
     }
 }
 
-void AddNoise(std::vector<float>& out, double startS, double lengthS, double level, double lowPassHz,
-              double highPassHz, const Voice& voice, uint32_t seed) {
+void AddNoise(std::vector<float>& out, double startS, double lengthS, double level,
+              double lowPassHz, double highPassHz, const Voice& voice, uint32_t seed) {
     const size_t first = static_cast<size_t>(std::lround(startS * kSampleRate));
     const size_t count = static_cast<size_t>(std::lround(lengthS * kSampleRate));
     Grow(out, first + count);
     Noise noise{seed * 2654435761u + 1};
-    const double lowA = lowPassHz > 0 ? 1.0 - std::exp(-2 * std::numbers::pi * lowPassHz / kSampleRate) : 1.0;
-    const double highA = highPassHz > 0 ? std::exp(-2 * std::numbers::pi * highPassHz / kSampleRate) : 0.0;
+    const double lowA =
+        lowPassHz > 0 ? 1.0 - std::exp(-2 * std::numbers::pi * lowPassHz / kSampleRate) : 1.0;
+    const double highA =
+        highPassHz > 0 ? std::exp(-2 * std::numbers::pi * highPassHz / kSampleRate) : 0.0;
     double low = 0.0, lastLow = 0.0, high = 0.0;
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
@@ -100,14 +112,16 @@ void Normalise(std::vector<float>& samples, double peak) {
 std::vector<uint8_t> ToUnsigned8(const std::vector<float>& samples) {
     std::vector<uint8_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<uint8_t>(std::clamp(std::lround(128.0 + samples[i] * 127.0), 0L, 255L));
+        out[i] =
+            static_cast<uint8_t>(std::clamp(std::lround(128.0 + samples[i] * 127.0), 0L, 255L));
     return out;
 }
 
 std::vector<int16_t> ToSigned16(const std::vector<float>& samples) {
     std::vector<int16_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<int16_t>(std::clamp(std::lround(samples[i] * 32767.0), -32767L, 32767L));
+        out[i] =
+            static_cast<int16_t>(std::clamp(std::lround(samples[i] * 32767.0), -32767L, 32767L));
     return out;
 }
 

@@ -15,7 +15,7 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 struct Voice {
     Wave wave = Wave::Square;
     double attackS = 0.005;
-    double decayS = 0.0;     // 0: hold the level to the end, else fall to sustain over decayS
+    double decayS = 0.0;  // 0: hold the level to the end, else fall to sustain over decayS
     double sustain = 1.0;
     double releaseS = 0.02;  // fade at the end of the note
     double vibratoHz = 0.0;
@@ -30,8 +30,8 @@ void AddTone(std::vector<float>& out, double startS, double lengthS, double from
              double level, const Voice& voice, uint32_t noiseSeed = 1);
 
 // Noise through a one-pole low-pass (cutoff in Hz, 0 for none) and high-pass.
-void AddNoise(std::vector<float>& out, double startS, double lengthS, double level, double lowPassHz,
-              double highPassHz, const Voice& voice, uint32_t seed);
+void AddNoise(std::vector<float>& out, double startS, double lengthS, double level,
+              double lowPassHz, double highPassHz, const Voice& voice, uint32_t seed);
 
 // The frequency of a MIDI key number (69 = A4 = 440 Hz).
 double KeyToHz(int key);

@@ -1,59 +1,17 @@
-// The battle's sheets: Time.bmp (the time-line bar and its pins), Effect.bmp
-// (action effects in the cycled colours), Number.bmp (damage and healing
-// digits, the miss picture).
+// Effect.bmp: the battle's action effects, cells of 128 x 48 with two
+// frames of 64 x 48 side by side, which the battle draws doubled. Effects are
+// painted in one cycled block with the step chosen by position, so the
+// battle's rotation of the block makes rings and streaks flow.
 
 #include <cmath>
 #include <functional>
 
 #include "tools/gamedata/sample/painters.h"
-#include "tools/gamedata/sample/pixel_font.h"
 #include "tools/gamedata/sample/shading.h"
 #include "tools/gamedata/sample/sheet_layout.h"
 
 namespace sample {
 namespace {
-
-// ---- Time.bmp: bar 500 x 32 at (0, 0); 4 x 32 pins at 512 (clock), 516
-// (clock, second blink picture), 528 and 536 (party slot pending, used),
-// 544 and 552 (enemy slot pending, used). Drawn without colour key.
-
-void TimelineBar(IndexedImage& img) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 500; ++x) {
-            double t = 0.8 - std::abs(y - 15.5) / 20.0;
-            img.Set(x, y, pal::kWindowFirst + static_cast<int>(t * (pal::kWindowShades - 1)));
-        }
-    img.FillRect(0, 14, 500, 4, Shade(kSteel, kDark));
-    img.FillRect(0, 14, 500, 1, Shade(kSteel, kLight));
-    for (int k = 0; k <= 10; ++k) {
-        int x = std::min(k * 50, 499);
-        img.FillRect(x, 4, 1, k % 5 == 0 ? 24 : 8, pal::kBorder);
-        if (k % 5 != 0) img.FillRect(x, 20, 1, 8, pal::kBorder);
-    }
-    img.FrameRect(0, 0, 500, 32, pal::kBorder);
-}
-
-void Pin(IndexedImage& img, int x, uint8_t edge, uint8_t core) {
-    img.FillRect(x, 0, 4, 32, edge);
-    img.FillRect(x + 1, 2, 2, 28, core);
-}
-
-IndexedImage Timeline() {
-    IndexedImage img(560, 32, pal::kClear);
-    TimelineBar(img);
-    Pin(img, 512, pal::kOrange, pal::kText);
-    Pin(img, 516, Shade(kFlame, kDark), pal::kHighlight);
-    Pin(img, 528, Shade(kTeamBlue, kMid), Shade(kTeamBlue, kLight));
-    Pin(img, 536, Spent(kTeamBlue, kMid), Spent(kTeamBlue, kLight));
-    Pin(img, 544, Shade(kTeamRed, kMid), Shade(kTeamRed, kLight));
-    Pin(img, 552, Spent(kTeamRed, kMid), Spent(kTeamRed, kLight));
-    return img;
-}
-
-// ---- Effect.bmp: cells of 128 x 48, two frames of 64 x 48 side by side;
-// the battle draws a frame doubled. Effects are painted in one cycled block
-// with the step chosen by position, so the battle's rotation of the block
-// makes rings and streaks flow.
 
 struct Frame {
     IndexedImage& img;
@@ -76,7 +34,8 @@ void Slash(const Frame& f, int frame) {
             for (int x = 0; x < 64; ++x) {
                 double u = (x - 32) * c + (y - 24) * s, v = -(x - 32) * s + (y - 24) * c - offset;
                 double half = 3.0 * (1.0 - std::abs(u) / 30.0);
-                if (std::abs(u) < 30 && std::abs(v) < half) f.Set(x, y, Band(pal::kHoly, 7 - std::abs(v) * 2 + u / 6));
+                if (std::abs(u) < 30 && std::abs(v) < half)
+                    f.Set(x, y, Band(pal::kHoly, 7 - std::abs(v) * 2 + u / 6));
             }
     };
     stroke(-0.6, 0);
@@ -105,7 +64,8 @@ void FireEffect(const Frame& f, int frame) {
             int cx = 14 + k * 12, h = 20 + (k % 2) * 10, half = 6;
             for (int y = 0; y < h; ++y)
                 for (int x = -half; x <= half; ++x)
-                    if (std::abs(x) * h < (h - y) * half) f.Set(cx + x, 46 - y, Band(pal::kFire, 1 + y * 6.0 / h));
+                    if (std::abs(x) * h < (h - y) * half)
+                        f.Set(cx + x, 46 - y, Band(pal::kFire, 1 + y * 6.0 / h));
         }
     } else {
         Burst(f, pal::kFire, 20, 0.25, 1.0);
@@ -117,7 +77,8 @@ void IceEffect(const Frame& f, int frame) {
         for (int t = 0; t < len; ++t) {
             Point p = Toward(cx, cy, angle, t);
             int w = std::max(1, (len - t) / 4);
-            for (int k = -w; k <= w; ++k) f.Set(p.x + k, p.y, Band(pal::kFrost, 7 - t * 6.0 / len + k));
+            for (int k = -w; k <= w; ++k)
+                f.Set(p.x + k, p.y, Band(pal::kFrost, 7 - t * 6.0 / len + k));
         }
     };
     shard(32, 44, 30, 90);
@@ -183,7 +144,8 @@ void DarkEffect(const Frame& f, int frame) {
             double dx = x - 32, dy = y - 24;
             double d = std::sqrt(dx * dx + dy * dy);
             double r = frame ? 22 : 14;
-            if (d < r) f.Set(x, y, Band(pal::kDark, std::atan2(dy, dx) * 2.5 + d / 3 + (frame ? 2 : 0)));
+            if (d < r)
+                f.Set(x, y, Band(pal::kDark, std::atan2(dy, dx) * 2.5 + d / 3 + (frame ? 2 : 0)));
         }
 }
 
@@ -200,53 +162,16 @@ void ArrowEffect(const Frame& f, int frame) {
     }
 }
 
-IndexedImage Effects() {
+}  // namespace
+
+IndexedImage PaintEffects() {
     const std::function<void(const Frame&, int)> effects[kEffectCellCount] = {
-        Slash, FireEffect, IceEffect, ThunderEffect, HealEffect, HolyEffect, DarkEffect, ArrowEffect};
+        Slash,      FireEffect, IceEffect,  ThunderEffect,
+        HealEffect, HolyEffect, DarkEffect, ArrowEffect};
     IndexedImage img(128, 48 * kEffectCellCount, pal::kKey);
     for (int c = 0; c < kEffectCellCount; ++c)
         for (int frame = 0; frame < 2; ++frame) effects[c](Frame{img, frame * 64, c * 48}, frame);
     return img;
 }
-
-// ---- Number.bmp: the 48 x 32 miss picture at (0, 0); digit d of kind k
-// (1 damage, 2 spare, 3 healing) 16 x 32 at (d x 16, k x 32).
-
-TextStyle DigitStyle(int block) {
-    TextStyle s;
-    s.scaleX = 2.4;
-    s.scaleY = 3.8;
-    s.spacing = 0;
-    for (int step = 7; step >= 2; --step) s.fill.push_back(pal::Cycle(block, step));
-    s.outline = pal::kInk;
-    s.outlineWidth = 1;
-    return s;
-}
-
-IndexedImage Numbers() {
-    IndexedImage img(160, 128, pal::kKey);
-    TextStyle miss;
-    miss.scaleX = 1.6;
-    miss.scaleY = 3.2;
-    miss.spacing = 1;
-    miss.fill = {pal::kText, pal::kPale, pal::kGreyLight};
-    miss.outline = pal::kInk;
-    DrawTextCentred(img, 24, 16 - TextHeight(miss) / 2, "MISS", miss);
-    const int blocks[4] = {0, pal::kFire, pal::kFrost, pal::kHeal};
-    for (int kind = 1; kind <= 3; ++kind) {
-        TextStyle s = DigitStyle(blocks[kind]);
-        for (int d = 0; d < 10; ++d) {
-            char digit[2] = {static_cast<char>('0' + d), 0};
-            DrawTextCentred(img, d * 16 + 8, kind * 32 + 16 - TextHeight(s) / 2, digit, s);
-        }
-    }
-    return img;
-}
-
-}  // namespace
-
-IndexedImage PaintTimeline() { return Timeline(); }
-IndexedImage PaintEffects() { return Effects(); }
-IndexedImage PaintNumbers() { return Numbers(); }
 
 }  // namespace sample
