@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/ogg_encode/ogg_encode.h"
 #include "engine/sound/callback_pump.h"
 #include "engine/sound/smfplay.h"
 #include "platform/audio/fluidsynth_sink.h"
@@ -97,7 +98,7 @@ void RenderOneSecond(benchmark::State& state) {
         tone.push_back(-v);
     }
     audio::OggVoice ogg(mixer);
-    ogg.Load(audio::EncodeOggVorbis(tone, 2, kRate));
+    ogg.Load(platform::EncodeOggVorbis(tone, 2, kRate));
     ogg.SetLoopCount(audio::kEndlessLoops);
     ogg.Play();
 

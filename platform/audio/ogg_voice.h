@@ -58,8 +58,4 @@ private:
     float m_level = 1.0f;
 };
 
-// Test support: encodes interleaved float frames as an Ogg Vorbis file
-// (quality 0.4). Empty on failure.
-std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved, int channels, int rate);
-
 }  // namespace platform::audio

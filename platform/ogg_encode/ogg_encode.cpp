@@ -62,11 +62,13 @@ struct Encoder {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, int rate) {
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved, int channels, int rate,
+                                     float quality) {
     std::vector<uint8_t> out;
-    if (monoSamples.empty() || rate <= 0) return out;
+    if (channels < 1 || rate <= 0) return out;
+    const size_t frames = interleaved.size() / static_cast<size_t>(channels);
     Encoder enc;
-    if (vorbis_encode_init_vbr(&enc.info, 1, rate, kQuality) != 0) return out;
+    if (vorbis_encode_init_vbr(&enc.info, channels, rate, quality) != 0) return out;
     if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0) return out;
     vorbis_block_init(&enc.dsp, &enc.block);
     enc.dspReady = true;
@@ -82,10 +84,12 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, in
     ogg_page page;
     while (ogg_stream_flush(&enc.stream, &page) != 0) AppendPage(page, out);
 
-    for (size_t pos = 0; pos < monoSamples.size(); pos += kBlockFrames) {
-        size_t n = std::min<size_t>(kBlockFrames, monoSamples.size() - pos);
+    for (size_t pos = 0; pos < frames; pos += kBlockFrames) {
+        size_t n = std::min<size_t>(kBlockFrames, frames - pos);
         float** buffer = vorbis_analysis_buffer(&enc.dsp, static_cast<int>(n));
-        for (size_t i = 0; i < n; ++i) buffer[0][i] = monoSamples[pos + i] / 32768.0f;
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = interleaved[(pos + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
         vorbis_analysis_wrote(&enc.dsp, static_cast<int>(n));
         enc.Drain(out);
     }
@@ -93,6 +97,13 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, in
     enc.Drain(out);
     while (ogg_stream_flush(&enc.stream, &page) != 0) AppendPage(page, out);
     return out;
+}
+
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& monoSamples, int rate) {
+    if (monoSamples.empty()) return {};
+    std::vector<float> samples(monoSamples.size());
+    for (size_t i = 0; i < monoSamples.size(); ++i) samples[i] = monoSamples[i] / 32768.0f;
+    return EncodeOggVorbis(samples, 1, rate, kQuality);
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/ogg_encode/ogg_encode.h"
 #include "platform/audio/ogg_voice.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>(44100);
 
     static const std::vector<uint8_t>& StereoTone() {
-        static const std::vector<uint8_t> file = EncodeOggVorbis(Tone(44100, 1.0, 440, 2), 2, 44100);
+        static const std::vector<uint8_t> file = platform::EncodeOggVorbis(Tone(44100, 1.0, 440, 2), 2, 44100);
         return file;
     }
 
@@ -117,7 +118,7 @@ TEST_F(OggTest, VolumeIsALinearLevel) {
 }
 
 TEST_F(OggTest, OtherRatesAreResampled) {
-    auto file = EncodeOggVorbis(Tone(22050, 0.5, 300, 1), 1, 22050);
+    auto file = platform::EncodeOggVorbis(Tone(22050, 0.5, 300, 1), 1, 22050);
     OggVoice voice(mixer);
     ASSERT_TRUE(voice.Load(file));
     EXPECT_EQ(voice.FileRate(), 22050);

@@ -1,3 +1,4 @@
+#include "platform/ogg_encode/ogg_encode.h"
 #include "engine/sound/bgm_manager.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ std::vector<uint8_t> ToneFile(double seconds) {
         lr.push_back(v);
         lr.push_back(v);
     }
-    return audio::EncodeOggVorbis(lr, 2, 44100);
+    return platform::EncodeOggVorbis(lr, 2, 44100);
 }
 
 class BgmTest : public ::testing::Test {
