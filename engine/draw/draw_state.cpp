@@ -4,6 +4,7 @@
 
 #include "engine/draw/batch.h"
 #include "engine/draw/draw_faults.h"
+#include "engine/draw/font.h"
 
 namespace {
 int32_t g_nLiveDirectDrawImages = 0;
@@ -61,6 +62,16 @@ CheckedVector<SurfaceDef> SurfaceDefs(kSurfaceCount);
 namespace {
 // The built-in bitmap table is filled with the definitions' construction.
 const bool g_surfaceDefsFilled = (InitSurfaceDefs(), true);
+}  // namespace
+
+// The fonts come after the surfaces they draw from and into, so they are
+// destroyed (and release their surfaces) first.
+std::array<Font, kFontCount> Fonts;
+std::array<FontDesc, kFontCount> FontDescs;
+std::vector<Font*> FontList;
+
+namespace {
+const bool g_fontDescsFilled = (InitFontDescs(), true);
 }  // namespace
 
 void DdImageDeleter::operator()(Image* image) const {

@@ -58,6 +58,7 @@ const GlyphBitmap& GlyphRaster::Glyph(char32_t codePoint) {
     slot = std::make_unique<GlyphBitmap>();
     FT_Face face = m_face->face;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    slot->inFace = index != 0;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return *slot;
     const FT_GlyphSlot g = face->glyph;

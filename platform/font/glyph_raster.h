@@ -19,6 +19,7 @@ struct GlyphBitmap {
     int32_t left = 0;     // from the pen position to the mask's left edge
     int32_t top = 0;      // from the baseline up to the mask's top row
     int32_t advance = 0;  // pen advance in pixels
+    bool inFace = false;  // the face has this code point (else the mask is its missing-glyph shape)
     std::vector<uint8_t> mask;  // width x height, 1 = ink
     bool Ink(int32_t x, int32_t y) const { return mask[static_cast<size_t>(y * width + x)] != 0; }
 };
