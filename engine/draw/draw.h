@@ -11,6 +11,7 @@
 //   scene.h          the "Direct3D" scene and render targets
 //   present.h        presentation, bitmap text, message boxes
 //   palette.h        the transparent colour and the palettes
+//   font.h           the three text fonts and their glyph caches
 //   bitmap_copy.h    bitmap copying, mirrored cells, index maps
 //   frame_timing.h   frame gate, pacing and rate
 //   display_report.h the display report
@@ -23,6 +24,7 @@
 #include "engine/draw/draw_faults.h"
 #include "engine/draw/draw_setup.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/font.h"
 #include "engine/draw/frame_timing.h"
 #include "engine/draw/palette.h"
 #include "engine/draw/present.h"

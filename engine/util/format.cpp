@@ -7,13 +7,22 @@
 
 std::string FormatBounded(size_t bufferSize, const char* format, va_list args) {
     if (bufferSize == 0) return {};
+    // The whole text is formatted first: cut short by the buffer alone, a
+    // double-byte character could lose its trail byte and leave its lead.
     va_list copy;
     va_copy(copy, args);
     std::vector<char> buf(bufferSize);
     int n = std::vsnprintf(buf.data(), buf.size(), format, copy);
     va_end(copy);
     if (n < 0) return {};
-    std::string_view text(buf.data(), std::min<size_t>(static_cast<size_t>(n), bufferSize - 1));
+    if (static_cast<size_t>(n) >= bufferSize) {
+        buf.resize(static_cast<size_t>(n) + 1);
+        va_copy(copy, args);
+        n = std::vsnprintf(buf.data(), buf.size(), format, copy);
+        va_end(copy);
+        if (n < 0) return {};
+    }
+    std::string_view text(buf.data(), std::min<size_t>(static_cast<size_t>(n), buf.size() - 1));
     return std::string(text.substr(0, sjis::CutAtCharBoundary(text, bufferSize - 1)));
 }
 

@@ -41,6 +41,16 @@ TEST_F(GlyphRasterTest, HalfAndFullWidthAdvances) {
     EXPECT_NE(raster->Glyph(U'I').mask, raster->Glyph(U'W').mask);
 }
 
+TEST_F(GlyphRasterTest, TellsCodePointsTheFaceLacks) {
+    EXPECT_TRUE(raster->Glyph(U'A').inFace);
+    EXPECT_TRUE(raster->Glyph(U' ').inFace);
+    EXPECT_TRUE(raster->Glyph(U'ｱ').inFace);
+    // Control codes have no glyph: what is drawn for them is the face's
+    // missing-glyph shape.
+    EXPECT_FALSE(raster->Glyph(char32_t(0x10)).inFace);
+    EXPECT_GT(InkCount(raster->Glyph(char32_t(0x10))), 0);
+}
+
 TEST_F(GlyphRasterTest, GlyphsAreRenderedOnce) {
     const auto* first = &raster->Glyph(U'剣');
     size_t cached = raster->CachedGlyphs();

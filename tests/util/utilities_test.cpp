@@ -102,6 +102,14 @@ TEST(Format, FormatsIntoBoundedBuffers) {
     EXPECT_EQ(lines[1].size(), 259u);
 }
 
+TEST(Format, CutsAtACharacterBoundaryWhenTheBufferEndsInsideOne) {
+    // 4 + 2 bytes into a buffer of 6 (5 bytes and the NUL): the cut would
+    // fall between the lead and the trail byte of "\x82\xA0", so the character goes.
+    EXPECT_EQ(FormatBoundedF(6, "%s", "abcd\x82\xA0"), "abcd");
+    EXPECT_EQ(FormatBoundedF(7, "%s", "abcd\x82\xA0"), "abcd\x82\xA0");
+    EXPECT_EQ(FormatBoundedF(6, "%s%d", "abc", 12345), "abc12");
+}
+
 TEST(Rect, StartsAtZero) {
     Rect r;
     EXPECT_EQ(r, Rect(0, 0, 0, 0));
