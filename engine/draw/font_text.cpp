@@ -154,14 +154,16 @@ int Font::DrawString(SurfaceData& dst, int32_t x, int32_t y, std::string_view te
 int Font::DrawStringDirect3D(SurfaceData& dstIn, int32_t x, int32_t y, std::string_view text) {
     SurfaceData& dst = DDRedirectBackBuffer(DDResolveSD(dstIn));
     if (!dst.lpDT) return 0;
-    if (dst.lpDT->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
+    // A texture loaded from a bitmap cannot become the render target even in
+    // video memory, so the test is the texture's own render-target flag.
+    if (dst.lpDT->bRenderTarget) {
         if (!BeginTargetDraw(dst)) return 0;
         DrawText(dst, x, y, nullptr, 0, 0, text);
         EndTargetDraw();
         DrawIcons(dst, x, y, text);
         return 1;
     }
-    // Other surfaces cannot be drawn into by the device: the text is drawn
+    // Other surfaces are drawn into by the software copy: the text is drawn
     // into Work and copied with the colour key.
     int32_t w = 0, h = 0;
     MeasureText(text, w, h);

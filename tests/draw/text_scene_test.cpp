@@ -136,6 +136,15 @@ const std::vector<TextCase>& Cases() {
          [](TextReference& ref) {
              ExpectLines(ref, 304, 304, kFont0, {{U"Ａb1", "fih"}, {U"エ", "f"}});
          }},
+        {"IntoABitmap",
+         [] {
+             Fonts[1].DrawString(Surfaces[2], 8, 8, SJ("地図x"));
+             Fonts[1].DrawFrame(BackBuffer, 40, 40, 96, 32);
+         },
+         [](TextReference& ref) {
+             ref.Frame(40, 40, 96, 32);
+             ExpectLines(ref, 48, 48, kFont1, {{U"地図x", "ffi"}});
+         }},
         {"OffTheEdges",
          [] {
              Fonts[0].DrawString(BackBuffer, -8, 472, SJ("あAb"));
