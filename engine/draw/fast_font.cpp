@@ -29,7 +29,8 @@ void FastFont::Release() {
 int32_t FastFont::AddGlyph(std::string_view twoBytes) {
     if (twoBytes.size() != 2 || m_nCount >= m_nCapacity) return -1;
     const int32_t cell = m_nCount;
-    m_vecGlyphs.push_back(FontGlyph{uint8_t(twoBytes[0]), uint8_t(twoBytes[1]), cell, CellX(cell), CellY(cell)});
+    m_vecGlyphs.push_back(
+        FontGlyph{uint8_t(twoBytes[0]), uint8_t(twoBytes[1]), cell, CellX(cell), CellY(cell)});
     ++m_nCount;
     return cell;
 }
@@ -46,7 +47,8 @@ void FastFont::DrawHalf(SurfaceData& dst, int32_t x, int32_t y, uint8_t byte) {
     BlitCell(dst, x, y, CellX(byte), CellY(byte));
 }
 
-bool FastFont::DrawFull(SurfaceData& dst, int32_t x, int32_t y, std::string_view twoBytes, Font& font) {
+bool FastFont::DrawFull(SurfaceData& dst, int32_t x, int32_t y, std::string_view twoBytes,
+                        Font& font) {
     int32_t cell = FindGlyph(twoBytes);
     if (cell < 0) {
         cell = AddGlyph(twoBytes);
@@ -57,7 +59,9 @@ bool FastFont::DrawFull(SurfaceData& dst, int32_t x, int32_t y, std::string_view
     return true;
 }
 
-void FastFont::ClearPicture() { ClearToTransparent(m_Cache, 0, 0, m_Cache.nWidth, m_Cache.nHeight); }
+void FastFont::ClearPicture() {
+    ClearToTransparent(m_Cache, 0, 0, m_Cache.nWidth, m_Cache.nHeight);
+}
 
 void FastFont::BlitCell(SurfaceData& dst, int32_t x, int32_t y, int32_t cellX, int32_t cellY) {
     DDBlt(dst, x, y, m_nCellWidth, m_nCellHeight, m_Cache, cellX, cellY, 1);

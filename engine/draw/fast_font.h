@@ -56,8 +56,12 @@ public:
     // Empties the picture to its transparent colour.
     void ClearPicture();
     // The cell's top-left in the picture.
-    int32_t CellX(int32_t cell) const { return m_nColumns > 0 ? (cell % m_nColumns) * m_nCellWidth : 0; }
-    int32_t CellY(int32_t cell) const { return m_nColumns > 0 ? (cell / m_nColumns) * m_nCellHeight : 0; }
+    int32_t CellX(int32_t cell) const {
+        return m_nColumns > 0 ? (cell % m_nColumns) * m_nCellWidth : 0;
+    }
+    int32_t CellY(int32_t cell) const {
+        return m_nColumns > 0 ? (cell / m_nColumns) * m_nCellHeight : 0;
+    }
 
     int32_t m_nKind = kHalf;
     int32_t m_nCellWidth = 0;

@@ -57,7 +57,8 @@ void ClearToTransparent(SurfaceData& sd, int32_t x, int32_t y, int32_t w, int32_
         DDFillRect(sd, x, y, w, h, 0);
         return;
     }
-    const uint32_t key = sd.lpDDS && sd.lpDDS->srcColorKey ? *sd.lpDDS->srcColorKey : g_dwDDColorKey;
+    const uint32_t key =
+        sd.lpDDS && sd.lpDDS->srcColorKey ? *sd.lpDDS->srcColorKey : g_dwDDColorKey;
     DDFillRectColor(sd, x, y, w, h, key);
 }
 
@@ -68,9 +69,11 @@ const std::string& CommonFullWidthChars() {
         "０１２３４５６７８９ー～、。．！？「」（）・…※→↑↓←＋－＝○●×"
         "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
         "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ"
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわを"
+        "ん"
         "がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉっゃゅょ"
-        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲ"
+        "ン"
         "ガギグゲゴザジズゼゾダヂヅデトバビブベボヴパピプペポァィゥェォッャュョ"
         "□■☆★％＆＜＞：");
 }
@@ -98,7 +101,8 @@ void Font::Create(std::string_view, int32_t width, int32_t height, int32_t spaci
     // Japanese gothic face: there is no font mapper to pick another.
     m_lpRaster = platform::GlyphRaster::Open(platform::DefaultJapaneseFacePath(), height);
     if (!m_lpRaster) {
-        ReportLogAndTrace("Font face Err (%s) %d", platform::DefaultJapaneseFacePath().c_str(), height);
+        ReportLogAndTrace("Font face Err (%s) %d", platform::DefaultJapaneseFacePath().c_str(),
+                          height);
         platform::PostCloseRequest();
         return;
     }
@@ -206,8 +210,8 @@ int CreateFonts(std::span<Font> fonts, std::span<const FontDesc> descs, int32_t 
     for (size_t i = 0; i < count; ++i) {
         const FontDesc& d = descs[i];
         fonts[i].Create(d.szFace, d.nWidth, d.nHeight, d.nSpacingX, d.nSpacingY, d.nColor,
-                        &Surfaces[d.nFrameImage], d.nBorderWidth, d.nBorderColor, &Surfaces[d.nIconSheet],
-                        d.nFast);
+                        &Surfaces[d.nFrameImage], d.nBorderWidth, d.nBorderColor,
+                        &Surfaces[d.nIconSheet], d.nFast);
     }
     return 1;
 }
@@ -222,7 +226,8 @@ void InitFontDescs() {
     };
     for (int32_t i = 0; i < kFontCount; ++i) {
         const int32_t* v = kTable[i];
-        FontDescs[size_t(i)] = FontDesc{"", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+        FontDescs[size_t(i)] =
+            FontDesc{"", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
     }
 }
 

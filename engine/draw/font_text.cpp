@@ -75,14 +75,17 @@ uint32_t Font::TextPixel(const Image& image) const {
     if (lpDTCon) return platform::StoreRounded(image.Format(), m_dwColor);
     const uint32_t r = m_dwColor & 255, g = (m_dwColor >> 8) & 255, b = (m_dwColor >> 16) & 255;
     switch (image.Format()) {
-        case PixelFormat::Index8: return uint32_t(m_nColorNum) & 255;
+        case PixelFormat::Index8:
+            return uint32_t(m_nColorNum) & 255;
         case PixelFormat::RGB565:
         case PixelFormat::ARGB1555: {
             const ChannelTable& t = TextureChannels;
-            return t.Pack(TopBits(r, t.nRedMask), TopBits(g, t.nGreenMask), TopBits(b, t.nBlueMask));
+            return t.Pack(TopBits(r, t.nRedMask), TopBits(g, t.nGreenMask),
+                          TopBits(b, t.nBlueMask));
         }
         case PixelFormat::XRGB8888:
-        case PixelFormat::ARGB8888: return (r << 16) | (g << 8) | b;
+        case PixelFormat::ARGB8888:
+            return (r << 16) | (g << 8) | b;
     }
     return 0;
 }
@@ -142,13 +145,14 @@ void Font::DrawIcons(SurfaceData& dst, int32_t x, int32_t y, std::string_view te
     SpriteBatchScope batch(0);
     ForEachCell(text, m_nSpacingX, m_nSpacingY, [&](int32_t ox, int32_t oy, const sjis::Walker& w) {
         if (!IsIconLetter(w)) return;
-        DDBlt(dst, x + ox, y + oy, m_nSpacingX, m_nSpacingY, *m_lpIconSheet, m_nSpacingX * (w.Byte() - 'a'),
-              0, 1);
+        DDBlt(dst, x + ox, y + oy, m_nSpacingX, m_nSpacingY, *m_lpIconSheet,
+              m_nSpacingX * (w.Byte() - 'a'), 0, 1);
     });
 }
 
 int Font::DrawString(SurfaceData& dst, int32_t x, int32_t y, std::string_view text) {
-    return lpDTCon ? DrawStringDirect3D(dst, x, y, UpToNul(text)) : DrawStringDirectDraw(dst, x, y, UpToNul(text));
+    return lpDTCon ? DrawStringDirect3D(dst, x, y, UpToNul(text))
+                   : DrawStringDirectDraw(dst, x, y, UpToNul(text));
 }
 
 int Font::DrawStringDirect3D(SurfaceData& dstIn, int32_t x, int32_t y, std::string_view text) {

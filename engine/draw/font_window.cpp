@@ -15,8 +15,8 @@ constexpr size_t kPrintfInFrameBuffer = 1024;
 // The window frame: the frame picture's top-left w x h pixels (the copy ends
 // at the picture's size), then a border of width b in the palette colour
 // around the outside of the window.
-void DrawWindowFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, int32_t h, SurfaceData& frame,
-                     int32_t b, int32_t palNum) {
+void DrawWindowFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, int32_t h,
+                     SurfaceData& frame, int32_t b, int32_t palNum) {
     DDBlt(dst, x, y, w, h, frame, 0, 0, 0);
     const int32_t bx = x - b, by = y - b, bw = w + 2 * b, bh = h + 2 * b;
     FillBatchScope batch;

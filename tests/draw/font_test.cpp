@@ -1,4 +1,6 @@
 // The fonts' set-up, measuring, glyph caches, release and restore.
+#include "engine/draw/font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "engine/draw/draw.h"
-#include "engine/draw/font.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
 #include "tests/draw/text_fixture.h"
@@ -30,7 +31,8 @@ const std::u32string kCommonChars =
 Picture PictureOfImage(const Image& image) {
     Picture p;
     for (int32_t y = 0; y < std::min(image.Height(), p.height); ++y)
-        for (int32_t x = 0; x < std::min(image.Width(), p.width); ++x) p.At(x, y) = image.Get(x, y) & 0x00FFFFFFu;
+        for (int32_t x = 0; x < std::min(image.Width(), p.width); ++x)
+            p.At(x, y) = image.Get(x, y) & 0x00FFFFFFu;
     return p;
 }
 
@@ -92,11 +94,11 @@ TEST_F(FontTest, MeasuresCharactersOnTheCellGrid) {
         {"AB\n", 32, 32},
         {"\n\n", 0, 48},
         {SJ("あいう"), 48, 16},
-        {SJ("ソ\\"), 32, 16},          // 83 5C is one character, then the backslash
-        {"A\x82", 32, 16},              // a lone lead byte at the end is one character
-        {"\x82\nA", 16, 32},            // a lead byte before a line feed is one character
-        {"\x82\x7F", 32, 16},           // 7F is no trail byte
-        {std::string(600, 'x'), 9600, 16},  // a line longer than 495 bytes
+        {SJ("ソ\\"), 32, 16},                  // 83 5C is one character, then the backslash
+        {"A\x82", 32, 16},                     // a lone lead byte at the end is one character
+        {"\x82\nA", 16, 32},                   // a lead byte before a line feed is one character
+        {"\x82\x7F", 32, 16},                  // 7F is no trail byte
+        {std::string(600, 'x'), 9600, 16},     // a line longer than 495 bytes
         {std::string("AB\0CDEF", 7), 32, 16},  // the text ends at its NUL
     };
     for (const Case& c : cases) {
@@ -138,7 +140,8 @@ TEST_F(FontTest, CreationTakesIdsColoursAndRegistersTheFonts) {
     // At 16 bits the palette's raw channels are scaled to 0..255.
     const PALETTEENTRY& raw = PaletteTable[191];
     EXPECT_EQ(Fonts[1].m_dwColor, (uint32_t(raw.peBlue) * 255 / 31) << 16 |
-                                      (uint32_t(raw.peGreen) * 255 / 63) << 8 | (uint32_t(raw.peRed) * 255 / 31));
+                                      (uint32_t(raw.peGreen) * 255 / 63) << 8 |
+                                      (uint32_t(raw.peRed) * 255 / 31));
 }
 
 TEST_F(FontTest, TheColourIsTakenOnceAndEightBitTextIsThePaletteNumber) {
@@ -190,7 +193,8 @@ TEST_F(FontTest, FastFontsUnderDirectDrawStartWithTheirCachesBuilt) {
     const FastFont& full = *Fonts[0].m_lpFastFont_FullAdd;
     const int32_t first = int32_t(kCommonChars.find(U'ト'));
     EXPECT_EQ(full.FindGlyph(SJ("ト")), first);
-    EXPECT_EQ(full.m_vecGlyphs[size_t(kCommonChars.rfind(U'ト'))].cbTrail, full.m_vecGlyphs[size_t(first)].cbTrail);
+    EXPECT_EQ(full.m_vecGlyphs[size_t(kCommonChars.rfind(U'ト'))].cbTrail,
+              full.m_vecGlyphs[size_t(first)].cbTrail);
 
     // The pictures: cell k holds the k-th common character; half-width
     // cell n holds byte n, and the cells of bytes that are no character on
@@ -198,16 +202,19 @@ TEST_F(FontTest, FastFontsUnderDirectDrawStartWithTheirCachesBuilt) {
     TextReference fullRef(Mode::DD32Full);
     fullRef.Clear(0);
     for (size_t k = 0; k < kCommonChars.size(); ++k)
-        fullRef.Glyph(int32_t(k % 32) * 16, int32_t(k / 32) * 16, kCommonChars[k], false, 16, 16, 190);
-    EXPECT_TRUE(SamePicture(Cut(PictureOfImage(*full.m_Cache.Pixels()), 512, 480), Cut(fullRef.Result(), 512, 480),
-                            "font-full-cache"));
+        fullRef.Glyph(int32_t(k % 32) * 16, int32_t(k / 32) * 16, kCommonChars[k], false, 16, 16,
+                      190);
+    EXPECT_TRUE(SamePicture(Cut(PictureOfImage(*full.m_Cache.Pixels()), 512, 480),
+                            Cut(fullRef.Result(), 512, 480), "font-full-cache"));
     TextReference halfRef(Mode::DD32Full);
     halfRef.Clear(0);
-    for (int32_t b = 0x21; b <= 0x7E; ++b) halfRef.Glyph((b % 16) * 16, (b / 16) * 16, char32_t(b), true, 16, 16, 190);
+    for (int32_t b = 0x21; b <= 0x7E; ++b)
+        halfRef.Glyph((b % 16) * 16, (b / 16) * 16, char32_t(b), true, 16, 16, 190);
     for (int32_t b = 0xA1; b <= 0xDF; ++b)
         halfRef.Glyph((b % 16) * 16, (b / 16) * 16, char32_t(0xFF61 + b - 0xA1), true, 16, 16, 190);
-    EXPECT_TRUE(SamePicture(Cut(PictureOfImage(*Fonts[0].m_lpFastFont_Half->m_Cache.Pixels()), 256, 256),
-                            Cut(halfRef.Result(), 256, 256), "font-half-cache"));
+    EXPECT_TRUE(
+        SamePicture(Cut(PictureOfImage(*Fonts[0].m_lpFastFont_Half->m_Cache.Pixels()), 256, 256),
+                    Cut(halfRef.Result(), 256, 256), "font-half-cache"));
 }
 
 TEST_F(FontTest, DirectDrawBlitsCachedCharactersFromTheCachePictures) {
@@ -228,7 +235,8 @@ TEST_F(FontTest, DirectDrawBlitsCachedCharactersFromTheCachePictures) {
     const Picture shown = PictureOf(Present());
     for (int32_t cell = 0; cell < 3; ++cell)
         for (int32_t y = 100; y < 116; ++y)
-            for (int32_t x = 100 + 16 * cell; x < 116 + 16 * cell; ++x) ASSERT_EQ(shown.At(x, y), mark) << x << "," << y;
+            for (int32_t x = 100 + 16 * cell; x < 116 + 16 * cell; ++x)
+                ASSERT_EQ(shown.At(x, y), mark) << x << "," << y;
 }
 
 TEST_F(FontTest, TheFullWidthCacheFillsOnDemandUpToItsCapacity) {
@@ -252,7 +260,9 @@ TEST_F(FontTest, TheFullWidthCacheFillsOnDemandUpToItsCapacity) {
     for (uint32_t code = 0x889F; added < 703; ++code) {
         const char bytes[2] = {char(code >> 8), char(code & 255)};
         const std::string_view ch(bytes, 2);
-        if (sjis::CharLength(ch, 0) != 2 || sjis::ToCodePoint(ch) == 0xFFFD || full.FindGlyph(ch) >= 0) continue;
+        if (sjis::CharLength(ch, 0) != 2 || sjis::ToCodePoint(ch) == 0xFFFD ||
+            full.FindGlyph(ch) >= 0)
+            continue;
         many.append(ch);
         ++added;
     }
@@ -301,7 +311,8 @@ TEST_F(FontTest, LettersStayLettersWithoutIconsOrWithoutTheirPicture) {
         ref.Glyph(26, 10, U'z', true, 16, 16, 190);
         ref.Glyph(10, 30, U'b', true, 16, 16, 191);
         ref.Glyph(26, 30, U'c', true, 16, 16, 191);
-        EXPECT_TRUE(SamePicture(PictureOf(Present()), ref.Result(), "font-letters-" + ModeName(mode)));
+        EXPECT_TRUE(
+            SamePicture(PictureOf(Present()), ref.Result(), "font-letters-" + ModeName(mode)));
     }
 }
 
@@ -370,8 +381,10 @@ TEST_F(FontTest, RestoreDrawsTheCachesAgainAndBringsBackLostPictures) {
     ASSERT_TRUE(full.m_Cache.Pixels());
     ASSERT_TRUE(font.Work.Pixels());
     EXPECT_EQ(full.m_nCount, 257);
-    EXPECT_TRUE(SamePicture(PictureOfImage(*half.m_Cache.Pixels()), halfBefore, "font-restore-half"));
-    EXPECT_TRUE(SamePicture(PictureOfImage(*full.m_Cache.Pixels()), fullBefore, "font-restore-full"));
+    EXPECT_TRUE(
+        SamePicture(PictureOfImage(*half.m_Cache.Pixels()), halfBefore, "font-restore-half"));
+    EXPECT_TRUE(
+        SamePicture(PictureOfImage(*full.m_Cache.Pixels()), fullBefore, "font-restore-full"));
     DDClear(BackBuffer, 16);
     font.DrawString(BackBuffer, 8, 8, SJ("剣A"));
     TextReference ref(Mode::DD32Full);

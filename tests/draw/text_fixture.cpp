@@ -2,7 +2,9 @@
 
 namespace {
 
-uint8_t WindowPattern(int32_t x, int32_t y) { return uint8_t(1 + (x * 5 + y * 3 + (x / 7) * 11) % 255); }
+uint8_t WindowPattern(int32_t x, int32_t y) {
+    return uint8_t(1 + (x * 5 + y * 3 + (x / 7) * 11) % 255);
+}
 
 // Every icon differs from its neighbours and has transparent pixels.
 uint8_t SymbolPattern(int32_t x, int32_t y) {
@@ -58,7 +60,9 @@ TextReference::TextReference(Mode mode)
       m_raster16(platform::GlyphRaster::Open(platform::DefaultJapaneseFacePath(), 16)),
       m_raster30(platform::GlyphRaster::Open(platform::DefaultJapaneseFacePath(), 30)) {}
 
-platform::GlyphRaster& TextReference::Raster(int32_t height) { return height == 30 ? *m_raster30 : *m_raster16; }
+platform::GlyphRaster& TextReference::Raster(int32_t height) {
+    return height == 30 ? *m_raster30 : *m_raster16;
+}
 
 void TextReference::Put(int32_t x, int32_t y, uint32_t rgb) {
     if (x >= 0 && y >= 0 && x < m_pic.width && y < m_pic.height) m_pic.At(x, y) = rgb;
@@ -90,13 +94,15 @@ void TextReference::Icon(int32_t x, int32_t y, int32_t k, int32_t cell) {
     const Sheet& s = SymbolSheet();
     for (int32_t v = 0; v < cell; ++v)
         for (int32_t u = 0; u < cell; ++u)
-            if (const uint8_t index = s.index(k * cell + u, v)) Put(x + u, y + v, TextModeRgb(m_mode, index));
+            if (const uint8_t index = s.index(k * cell + u, v))
+                Put(x + u, y + v, TextModeRgb(m_mode, index));
 }
 
 void TextReference::Frame(int32_t x, int32_t y, int32_t w, int32_t h) {
     const Sheet& s = WindowSheet();
     for (int32_t v = 0; v < std::min(h, s.height); ++v)
-        for (int32_t u = 0; u < std::min(w, s.width); ++u) Put(x + u, y + v, TextModeRgb(m_mode, s.index(u, v)));
+        for (int32_t u = 0; u < std::min(w, s.width); ++u)
+            Put(x + u, y + v, TextModeRgb(m_mode, s.index(u, v)));
     for (int32_t u = x - 1; u <= x + w; ++u) {
         Put(u, y - 1, TextModeRgb(m_mode, 189));
         Put(u, y + h, TextModeRgb(m_mode, 189));

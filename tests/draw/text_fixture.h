@@ -34,8 +34,8 @@ public:
     void Clear(int32_t pal);
     // The glyph of a code point in the cell at (x, y) of a font whose glyphs
     // are height pixels high, in palette colour pal.
-    void Glyph(int32_t x, int32_t y, char32_t codePoint, bool halfWidth, int32_t cell, int32_t height,
-               int32_t pal);
+    void Glyph(int32_t x, int32_t y, char32_t codePoint, bool halfWidth, int32_t cell,
+               int32_t height, int32_t pal);
     // Icon k of the symbol sheet in the cell (cell x cell) at (x, y).
     void Icon(int32_t x, int32_t y, int32_t k, int32_t cell);
     // The frame picture's top-left w x h at (x, y) with a 1-pixel border of

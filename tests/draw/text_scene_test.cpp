@@ -40,10 +40,17 @@ void ExpectLines(TextReference& ref, int32_t x, int32_t y, const FontShape& font
         for (size_t i = 0; i < line.chars.size(); ++i) {
             const int32_t cx = x + int32_t(i) * font.cell, cy = y + int32_t(row) * font.cell;
             switch (line.kinds[i]) {
-                case 'h': ref.Glyph(cx, cy, line.chars[i], true, font.cell, font.height, font.pal); break;
-                case 'f': ref.Glyph(cx, cy, line.chars[i], false, font.cell, font.height, font.pal); break;
-                case 'i': ref.Icon(cx, cy, int32_t(line.chars[i] - U'a'), font.cell); break;
-                default: break;
+                case 'h':
+                    ref.Glyph(cx, cy, line.chars[i], true, font.cell, font.height, font.pal);
+                    break;
+                case 'f':
+                    ref.Glyph(cx, cy, line.chars[i], false, font.cell, font.height, font.pal);
+                    break;
+                case 'i':
+                    ref.Icon(cx, cy, int32_t(line.chars[i] - U'a'), font.cell);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -75,13 +82,14 @@ const std::vector<TextCase>& Cases() {
              Fonts[1].DrawString(BackBuffer, 16, 64, SJ("剣と盾、Ｌｖ９９"));
          },
          [](TextReference& ref) {
-             ExpectLines(ref, 16, 16, kFont0, {{U"ＲＰＧ：あいう漢字", "fffffffff"}, {U"「ソード」　ッ", "fffff f"}});
+             ExpectLines(ref, 16, 16, kFont0,
+                         {{U"ＲＰＧ：あいう漢字", "fffffffff"}, {U"「ソード」　ッ", "fffff f"}});
              ExpectLines(ref, 16, 64, kFont1, {{U"剣と盾、Ｌｖ９９", "ffffffff"}});
          }},
-        {"InlineIcons",
-         [] { Fonts[0].DrawString(BackBuffer, 32, 40, SJ("abz ABZ\nＢｂ\ny!")); },
+        {"InlineIcons", [] { Fonts[0].DrawString(BackBuffer, 32, 40, SJ("abz ABZ\nＢｂ\ny!")); },
          [](TextReference& ref) {
-             ExpectLines(ref, 32, 40, kFont0, {{U"abz ABZ", "iii hhh"}, {U"Ｂｂ", "ff"}, {U"y!", "ih"}});
+             ExpectLines(ref, 32, 40, kFont0,
+                         {{U"abz ABZ", "iii hhh"}, {U"Ｂｂ", "ff"}, {U"y!", "ih"}});
          }},
         {"ShiftJisTrailBytes",
          [] {
@@ -122,8 +130,7 @@ const std::vector<TextCase>& Cases() {
              ref.Frame(100, 232, 16, 16);
              ExpectLines(ref, 100, 232, kFont0, {{U"7", "h"}});
          }},
-        {"LargeFont",
-         [] { Fonts[2].DrawString(BackBuffer, 64, 320, SJ("Ａa1ｶ\n語 z")); },
+        {"LargeFont", [] { Fonts[2].DrawString(BackBuffer, 64, 320, SJ("Ａa1ｶ\n語 z")); },
          [](TextReference& ref) {
              ExpectLines(ref, 64, 320, kFont2, {{U"Ａa1ｶ", "fihh"}, {U"語 z", "f i"}});
          }},
@@ -172,17 +179,19 @@ TEST_P(TextScenes, MatchTheReferencePicture) {
     TextReference ref(mode);
     ref.Clear(16);
     c.expect(ref);
-    EXPECT_TRUE(SamePicture(actual, ref.Result(), std::string("text-") + c.name + "-" + ModeName(mode)));
+    EXPECT_TRUE(
+        SamePicture(actual, ref.Result(), std::string("text-") + c.name + "-" + ModeName(mode)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTexts, TextScenes,
-    ::testing::Combine(::testing::Values(Mode::D3D32Window, Mode::D3D32Full, Mode::DD32Window, Mode::DD32Full,
-                                         Mode::DD8Full, Mode::DD16Full),
-                       ::testing::Range<size_t>(0, Cases().size())),
-    [](const ::testing::TestParamInfo<TextParam>& info) {
-        return std::string(Cases()[std::get<1>(info.param)].name) + "_" + ModeName(std::get<0>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(AllTexts, TextScenes,
+                         ::testing::Combine(::testing::Values(Mode::D3D32Window, Mode::D3D32Full,
+                                                              Mode::DD32Window, Mode::DD32Full,
+                                                              Mode::DD8Full, Mode::DD16Full),
+                                            ::testing::Range<size_t>(0, Cases().size())),
+                         [](const ::testing::TestParamInfo<TextParam>& info) {
+                             return std::string(Cases()[std::get<1>(info.param)].name) + "_" +
+                                    ModeName(std::get<0>(info.param));
+                         });
 
 class TextCrossBackEnd : public TextDrawTest {
 protected:
