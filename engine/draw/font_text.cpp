@@ -46,8 +46,9 @@ void ForEachCell(std::string_view text, int32_t spacingX, int32_t spacingY, F&& 
     }
 }
 
-// The pixel value of an 8-bit channel in a channel of mask, taking its top
-// bits as text output into such a surface does.
+// An 8-bit channel as a raw channel of the mask's width: its top bits, as
+// text output into a 16-bit surface takes them (so a palette entry's raw
+// value, scaled to 8 bits, comes back unchanged).
 uint32_t TopBits(uint32_t c8, int32_t mask) {
     const int bits = std::popcount(uint32_t(mask));
     return bits >= 8 ? c8 : c8 >> (8 - bits);
@@ -59,8 +60,7 @@ void Font::MeasureText(std::string_view textIn, int32_t& width, int32_t& height)
     const std::string_view text = UpToNul(textIn);
     int32_t lines = 1, most = 0;
     size_t lineStart = 0;
-    sjis::Walker w(text);
-    for (; !w.Done(); w.Next()) {
+    for (sjis::Walker w(text); !w.Done(); w.Next()) {
         if (!IsNewLine(w)) continue;
         most = std::max(most, CountTextChars(text.substr(lineStart, w.Pos() - lineStart)));
         ++lines;
