@@ -16,6 +16,13 @@ public:
     void Reset() override;
     // The unit's repairs, then those of every action entry.
     void Validate() override;
+    // The enemy set-up of a stage: the unit's own build from its class at
+    // its level (no scout points), scaled by the system data's enemy
+    // percentages, with exactly the skills its battle AI names, then
+    // adjusted to the game's difficulty; full HP and SP.
+    void Generate() override;
+    // Per stat, the difficulty's steps on the bases (not clamped here).
+    void ApplyDifficulty(int32_t nDifficulty);
     bool HasUsableMagicAction() const override;
 
     CheckedVector<MapAIRule> m_vecAIRule;
