@@ -25,5 +25,6 @@ StageData Stage;
 WorldMapData WorldMap;
 MapEvent StartEvent;
 PlayData Play;
+CheckedVector<SaveSlotInfo> vecSaveSlot;
 
-// Still to come here, in this order: vecSaveSlot, then the pad states.
+// Still to come here: the pad states.

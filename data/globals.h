@@ -8,6 +8,7 @@
 #include "data/item_data.h"
 #include "data/land_data.h"
 #include "data/play_data.h"
+#include "data/save_slots.h"
 #include "data/skill_data.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
@@ -26,5 +27,7 @@ extern StageData Stage;
 extern WorldMapData WorldMap;
 extern MapEvent StartEvent;
 extern PlayData Play;
+// The summaries of the 99 save slots (start-up sizes the list).
+extern CheckedVector<SaveSlotInfo> vecSaveSlot;
 
 constexpr int PARTY_SLOTS = 64;
