@@ -1,5 +1,6 @@
-// System.dat, the database tables, the game progress of a save, stage
-// files, WorldMap.dat and StartEvent.dat from untrusted bytes. The first byte
+// System.dat, the database tables, Enemy.dat, the game progress of a save,
+// whole save files, stage files, WorldMap.dat and StartEvent.dat from
+// untrusted bytes. The first byte
 // picks the kind of file, the rest is the file. A file that loads must write
 // back to bytes that load again into the same bytes: the repairs settle in
 // one read.
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "data/database_tables.h"
-#include "data/enemy_unit.h"
 #include "data/globals.h"
+#include "data/save_file.h"
+#include "data/stage_enemies.h"
 
 namespace {
 
@@ -68,6 +70,28 @@ void CheckProgress(std::span<const uint8_t> bytes) {
     Settles(written, again.SaveToBytes());
 }
 
+// A save file, read as the title reads one: into the progress and the pool
+// of a program just started. A failed read must leave both as they were.
+void CheckSaveFile(std::span<const uint8_t> bytes) {
+    FriendUnit free;
+    free.m_nClass = 0;
+    const CheckedVector<FriendUnit> freshPool(PARTY_SLOTS, free);
+    PlayData progress;
+    CheckedVector<FriendUnit> pool = freshPool;
+    if (!LoadGameFromBytes(bytes, progress, pool)) {
+        PlayData untouched;
+        CheckedVector<FriendUnit> untouchedPool = freshPool;
+        if (SaveGameToBytes(progress, pool) != SaveGameToBytes(untouched, untouchedPool)) std::abort();
+        return;
+    }
+    if (pool.size() != PARTY_SLOTS) std::abort();
+    std::vector<uint8_t> written = SaveGameToBytes(progress, pool);
+    PlayData again;
+    CheckedVector<FriendUnit> againPool = freshPool;
+    if (!LoadGameFromBytes(written, again, againPool)) std::abort();
+    Settles(written, SaveGameToBytes(again, againPool));
+}
+
 // A single-record file; each read starts from a fresh record, as a stage
 // file read after start-up starts from the reset Stage.
 template <class T>
@@ -87,18 +111,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size < 1) return 0;
     std::span<const uint8_t> file(data + 1, size - 1);
-    switch (data[0] % 11) {
+    switch (data[0] % 12) {
     case 0: CheckSystem(file); break;
     case 1: CheckTable(file, LandPrototype(), NumberTableRecords<LandData>); break;
     case 2: CheckTable(file, SkillPrototype(), NumberTableRecords<SkillData>); break;
     case 3: CheckTable(file, ItemPrototype(), NumberTableRecords<ItemData>); break;
     case 4: CheckTable(file, ClassPrototype(), NumberTableRecords<ClassData>); break;
     case 5: CheckTable(file, FriendPrototype(), FinishFriendTable); break;
-    case 6: CheckTable(file, EnemyUnit{}, nullptr); break;
+    case 6: CheckTable(file, EnemyPrototype(), FinishEnemyTable); break;
     case 7: CheckProgress(file); break;
     case 8: CheckRecord<StageData>(file); break;
     case 9: CheckRecord<WorldMapData>(file); break;
     case 10: CheckRecord<MapEvent>(file); break;  // StartEvent.dat, against the reset Stage
+    case 11: CheckSaveFile(file); break;
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "data/database_tables.h"
+#include "data/save_file.h"
+#include "data/stage_enemies.h"
 #include "platform/paths.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/scoped_stage.h"
@@ -78,6 +80,7 @@ protected:
         vecFriend = friends;
         Stage.Reset();
         WorldMapData world;
+        world.SetMapSize(40, 30);  // wider than a new world map
         world.m_strName = "w\r\n";
         world.m_vecTerrain[2].m_nReserved = 9;
         world.m_vecPlace.resize(1);
@@ -99,6 +102,27 @@ protected:
         std::vector<uint8_t> damaged = stage.SaveToBytes();
         damaged.resize(damaged.size() - 1);
         WriteStage("Stage01.stg_007", damaged);
+        // Enemy.dat, against every table; a save, against the tables and the
+        // world map: its avatar stands beyond a new world map's 20 columns.
+        CheckedVector<EnemyUnit> enemies(3, EnemyPrototype());
+        enemies[0].m_nClass = 0;
+        enemies[2].m_nClass = 2;
+        enemies[2].m_strName = "e\r\n";
+        enemies[2].m_vecAction[0].m_nKind = ACTION_SKILL;
+        enemies[2].m_vecAction[0].m_nSkill = 3;
+        enemies[2].m_vecAction[0].m_vecCondition.resize(2);
+        enemies[2].m_vecAIRule.resize(1);
+        Write("Enemy.dat", SaveTableToBytes(enemies));
+        WorldMap = world;
+        PlayData play;
+        play.m_nMoney = 1500;
+        play.m_nWorldX = 33;
+        play.m_vecHire = {friends[2]};
+        CheckedVector<FriendUnit> pool(PARTY_SLOTS, friends[0]);
+        pool[3] = friends[2];
+        files["SaveData07.dat"] = SaveGameToBytes(play, pool);
+        game.Write("user_data/SaveData07.dat", files["SaveData07.dat"]);
+        WorldMap = WorldMapData();
         vecLand.clear();
         vecFriend.clear();
 
@@ -137,9 +161,13 @@ TEST_F(Gamedata, KnowsTheKinds) {
     std::vector<std::string> names;
     for (const auto& k : FileKinds()) names.push_back(k.name);
     EXPECT_EQ(names, (std::vector<std::string>{"system", "land", "skill", "item", "class", "friend", "worldmap",
-                                               "startevent", "stage"}));
+                                               "startevent", "stage", "enemy", "savedata"}));
     EXPECT_EQ(FindKindForFile("ITEM.DAT"), FindKindByName("Item"));
-    EXPECT_EQ(FindKindForFile("Enemy.dat"), nullptr);
+    EXPECT_EQ(FindKindForFile("enemy.DAT"), FindKindByName("enemy"));
+    EXPECT_EQ(FindKindForFile("SaveData01.dat"), FindKindByName("savedata"));
+    EXPECT_EQ(FindKindForFile("savedata99.DAT"), FindKindByName("savedata"));
+    for (const char* notSave : {"SaveData1.dat", "SaveData001.dat", "SaveDataAB.dat", "SaveData01.dat.tmp"})
+        EXPECT_EQ(FindKindForFile(notSave), nullptr) << notSave;
     EXPECT_EQ(FindKindForFile("Stage01.STG_012"), FindKindByName("stage"));
     EXPECT_EQ(FindKindForFile("worldmap.dat"), FindKindByName("worldmap"));
     for (const char* notStage : {"Stage01.stg", "Stage01.stg_12", "Stage01.stg_0120", "Stage01.dat_012", "stg_012"})
@@ -148,7 +176,7 @@ TEST_F(Gamedata, KnowsTheKinds) {
 
 TEST_F(Gamedata, RoundTripOfEveryKindIsByteExact) {
     for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat",
-                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003"}) {
+                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003", "Enemy.dat", "SaveData07.dat"}) {
         const FileKind* kind = FindKindForFile(name);
         ASSERT_NE(kind, nullptr);
         ASSERT_TRUE(LoadGameContext(game.Path().string(), kind->name));
@@ -219,7 +247,7 @@ TEST_F(Gamedata, DumpShowsMembersByName) {
 
 TEST_F(Gamedata, CheckRefusesTruncatedFiles) {
     for (const char* name : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat",
-                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003"}) {
+                             "WorldMap.dat", "StartEvent.dat", "Stage01.stg_003", "Enemy.dat", "SaveData07.dat"}) {
         std::vector<uint8_t> cut = files[name];
         cut.resize(cut.size() - 2);
         const FileKind* kind = FindKindForFile(name);
@@ -254,6 +282,42 @@ TEST_F(Gamedata, StageFilesAreReadAgainstTheGamesTables) {
     EXPECT_EQ(s["m_vecMapEvent"][0]["m_vecPage"][0]["m_vecAct"][1]["m_nValParam"].size(), 4u);
     EXPECT_EQ(s["m_vecMapEvent"][0]["m_vecPage"][0]["m_vecAct"][0]["m_vecStrParam"][0]["m_str"], "hi\r\nthere");
     EXPECT_EQ(s["m_vecOtherCond"].size(), 2u);
+}
+
+TEST_F(Gamedata, EnemyTablesAndSavesAreReadAsTheGameReadsThem) {
+    ASSERT_TRUE(LoadGameContext(game.Path().string(), "enemy"));
+    EXPECT_EQ(vecFriend.size(), 3u);  // every table
+    std::string error;
+    auto enemies = Load("Enemy.dat", error);
+    ASSERT_NE(enemies, nullptr) << error;
+    JsonVisitor ev;
+    enemies->Visit(ev);
+    const auto& records = ev.Result()["records"];
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2]["m_nMaxLevel"], 15);
+    EXPECT_EQ(records[2]["m_strName"], "e\r\n");
+    EXPECT_EQ(records[2]["m_vecAction"][0]["m_nSkill"], 3);
+    EXPECT_EQ(records[2]["m_vecAction"][0]["m_vecCondition"].size(), 2u);
+    EXPECT_EQ(records[2]["m_vecAIRule"].size(), 1u);
+
+    // Without the game's world map, the avatar goes back to a new map's start.
+    auto bare = Load("SaveData07.dat", error);
+    ASSERT_NE(bare, nullptr) << error;
+    EXPECT_NE(bare->Save(), files["SaveData07.dat"]);
+    ASSERT_TRUE(LoadGameContext(game.Path().string(), "savedata"));
+    EXPECT_EQ(WorldMap.m_nWidth, 40);
+    auto save = Load("SaveData07.dat", error);
+    ASSERT_NE(save, nullptr) << error;
+    EXPECT_EQ(save->Save(), files["SaveData07.dat"]);
+    JsonVisitor sv;
+    save->Visit(sv);
+    const auto& s = sv.Result();
+    EXPECT_EQ(s["Play"]["m_nMoney"], 1500);
+    EXPECT_EQ(s["Play"]["m_nWorldX"], 33);
+    EXPECT_EQ(s["Play"]["m_vecHire"].size(), 1u);
+    ASSERT_EQ(s["vecParty"].size(), 64u);
+    EXPECT_EQ(s["vecParty"][3]["m_nClass"], 2);
+    EXPECT_EQ(s["vecParty"][4]["m_nClass"], 0);
 }
 
 TEST_F(Gamedata, FindStagePicksTheHighestNumberThatLoads) {

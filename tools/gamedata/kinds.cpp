@@ -6,6 +6,8 @@
 
 #include "data/data_paths.h"
 #include "data/database_tables.h"
+#include "data/save_file.h"
+#include "data/stage_enemies.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
@@ -29,6 +31,35 @@ bool IsNumberedStageFile(const std::string& fileName) {
     std::string tail = f.substr(f.size() - 8);
     return tail.compare(0, 5, ".stg_") == 0 && std::isdigit(static_cast<unsigned char>(tail[5])) &&
            std::isdigit(static_cast<unsigned char>(tail[6])) && std::isdigit(static_cast<unsigned char>(tail[7]));
+}
+
+// A save file: "SaveDataNN.dat", two digits.
+bool IsSaveFile(const std::string& fileName) {
+    std::string f = Lower(fileName);
+    return f.size() == 14 && f.compare(0, 8, "savedata") == 0 && std::isdigit(static_cast<unsigned char>(f[8])) &&
+           std::isdigit(static_cast<unsigned char>(f[9])) && f.compare(10, 4, ".dat") == 0;
+}
+
+// A save read as the title reads it, into the progress and the party pool
+// of a program just started.
+std::unique_ptr<LoadedFile> LoadSaveFile(const std::vector<uint8_t>& bytes, std::string& error) {
+    struct File : LoadedFile {
+        PlayData play;
+        CheckedVector<FriendUnit> pool;
+        void Visit(RecordVisitor& v) override {
+            v.BeginRecord("Play");
+            play.Visit(v);
+            v.EndRecord();
+            VisitRecordList(v, "vecParty", pool);
+        }
+        std::vector<uint8_t> Save() override { return SaveGameToBytes(play, pool); }
+    };
+    auto f = std::make_unique<File>();
+    FriendUnit free;
+    free.m_nClass = 0;
+    f->pool.assign(PARTY_SLOTS, free);
+    if (!LoadGameFromBytes(bytes, f->play, f->pool, &error)) return nullptr;
+    return f;
 }
 
 // The database tables in the order the game reads them: each one's repairs
@@ -86,6 +117,13 @@ const std::vector<FileKind>& FileKinds() {
         {"worldmap", NamedExactly("WorldMap.dat"), LoadSingleRecord<WorldMapData>},
         {"startevent", NamedExactly("StartEvent.dat"), LoadSingleRecord<MapEvent>},
         {"stage", IsNumberedStageFile, LoadSingleRecord<StageData>},
+        // Read at a stage's start, against every table.
+        {"enemy", NamedExactly("Enemy.dat"),
+         [](const std::vector<uint8_t>& b, std::string& e) {
+             return LoadRecordTable(b, e, EnemyPrototype(), FinishEnemyTable);
+         }},
+        // Normalised against the tables and the world map.
+        {"savedata", IsSaveFile, LoadSaveFile},
     };
     return kinds;
 }
@@ -113,5 +151,9 @@ bool LoadGameContext(const std::string& gameDir, const std::string& forKind) {
         const char* path = DataFileName[step.file];
         if (platform::GameFileExists(path) && !step.load(path)) WarnContext(path);
     }
+    // A save's progress checks its world position against the world map.
+    const char* worldPath = DataFileName[DATAFILE_WORLD_MAP];
+    if (Lower(forKind) == "savedata" && platform::GameFileExists(worldPath) && !WorldMap.LoadFile(worldPath, true))
+        WarnContext(worldPath);
     return true;
 }
