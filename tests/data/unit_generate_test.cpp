@@ -159,6 +159,7 @@ TEST_F(UnitGenerate, EnemySideDrawsNoCarriesAndNoSkillPoints) {
     vecClass[1].m_vecSkillPoints = {0, 0};
     Play.m_nScout = 1000;  // not used for the enemy side
     SysData.m_nBonusMax = 2;
+    for (int32_t& rate : SysData.m_anEnemyRate) rate = 100;  // the enemy set-up's scaling keeps the stats
     platform::GameRandom().Script(Concat({{2}, Repeat(8, 27)}));
     e.Generate();
     // The bonus amount and the 27 stat draws; no points went anywhere.
