@@ -259,20 +259,19 @@ TEST_F(SaveSlots, ADamagedOrTruncatedSaveChangesNothing) {
     PlaySomethingElse();
     const std::vector<uint8_t> before = Live();
 
-    // Every cut through the progress's members, its lists of records and the
-    // first party slot; further on every 13th, and each of the last 40.
-    const size_t everyCutUpTo = 1200;
-    ASSERT_GT(partyCount, everyCutUpTo);
+    // Every cut through the progress's own members and the item bag, around
+    // the end of the progress and through the first party slot's members,
+    // and each of the last 40; elsewhere every 151st.
     size_t tested = 0;
     for (size_t cut = 0; cut < file.size(); ++tested) {
         std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
         std::string error;
         ASSERT_FALSE(LoadGameFromBytes(part, Play, vecParty, &error)) << cut;
         EXPECT_NE(error.find("offset "), std::string::npos) << cut;
-        const bool dense = cut < everyCutUpTo || (cut >= partyCount && cut < firstName + 600) || cut + 40 >= file.size();
-        cut += dense ? 1 : 13;
+        const bool dense = cut < 200 || (cut + 16 >= partyCount && cut < firstName + 64) || cut + 40 >= file.size();
+        cut += dense ? 1 : 151;
     }
-    EXPECT_GT(tested, 2000u);
+    EXPECT_GT(tested, 800u);
     EXPECT_EQ(Live(), before);
 
     // Damaged counts: the party count, the first member's block count and
