@@ -64,7 +64,8 @@ void EnemyUnit::Generate() {
     // what its battle AI uses, and nothing else.
     m_vecSkill.assign(vecSkill.size(), SkillSlot{});
     for (const auto& action : m_vecAction)
-        if (action.m_nKind == ACTION_SKILL || action.m_nKind == ACTION_QUICK) LearnSkill(action.m_nSkill);
+        if (action.m_nKind == ACTION_SKILL || action.m_nKind == ACTION_QUICK)
+            LearnSkill(action.m_nSkill);
     ApplyDifficulty(Play.m_nDifficulty);
     Recompute();
     RestoreHpSp();
@@ -75,7 +76,8 @@ void EnemyUnit::ApplyDifficulty(int32_t nDifficulty) {
         int32_t& base = m_Stat[i].m_nBase;
         const int32_t step = wrap::Mul(SysData.m_anDifficultyStep[i], nDifficulty);
         if (SysData.m_bDifficultyPercent)
-            base = wrap::Add(base, RoundHalfAway(static_cast<double>(wrap::Mul(base, step)) * 0.01));
+            base =
+                wrap::Add(base, RoundHalfAway(static_cast<double>(wrap::Mul(base, step)) * 0.01));
         else
             base = wrap::Add(base, step);
     }

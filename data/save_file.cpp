@@ -3,7 +3,8 @@
 #include "data/data_paths.h"
 #include "data/globals.h"
 
-void IntToString(std::string& out, int32_t nValue, int32_t nMinDigits, int32_t bKeepZeros, int32_t bPlus) {
+void IntToString(std::string& out, int32_t nValue, int32_t nMinDigits, int32_t bKeepZeros,
+                 int32_t bPlus) {
     // The magnitude in 64 bits: INT_MIN has no positive int32.
     const uint64_t magnitude = nValue < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(nValue))
                                           : static_cast<uint64_t>(nValue);
@@ -64,8 +65,9 @@ bool ReadPartyPool(RecordReader& r, CheckedVector<FriendUnit>& pool, uint32_t* s
     return true;
 }
 
-bool LoadGameFromBytes(std::span<const uint8_t> bytes, PlayData& play, CheckedVector<FriendUnit>& pool,
-                       std::string* error, uint32_t* storedPartyCount) {
+bool LoadGameFromBytes(std::span<const uint8_t> bytes, PlayData& play,
+                       CheckedVector<FriendUnit>& pool, std::string* error,
+                       uint32_t* storedPartyCount) {
     if (bytes.size() < 4) {
         if (error) *error = "offset 0: version: file ends early";
         return false;

@@ -24,7 +24,8 @@ constexpr int32_t SAVE_SLOTS = 99;
 // as it takes), leading zeros blanked unless bKeepZeros (a single "0" stays),
 // and a sign in front: '-' for a negative value, '+' for the others when
 // bPlus is set.
-void IntToString(std::string& out, int32_t nValue, int32_t nMinDigits, int32_t bKeepZeros, int32_t bPlus);
+void IntToString(std::string& out, int32_t nValue, int32_t nMinDigits, int32_t bKeepZeros,
+                 int32_t bPlus);
 
 // "user_data\SaveData01.dat" for slot 0 up to "user_data\SaveData99.dat" for
 // slot 98.
@@ -38,9 +39,11 @@ std::vector<uint8_t> SaveGameToBytes(PlayData& play, CheckedVector<FriendUnit>& 
 // older file lacks keep their values from before), surplus members are read
 // and dropped, and slots beyond a shorter list become free. storedCount, when
 // given, receives n.
-bool ReadPartyPool(RecordReader& r, CheckedVector<FriendUnit>& pool, uint32_t* storedCount = nullptr);
+bool ReadPartyPool(RecordReader& r, CheckedVector<FriendUnit>& pool,
+                   uint32_t* storedCount = nullptr);
 
 // Reads a whole save image into play and pool, or, on failure, changes
 // neither and says in error where the file broke.
-bool LoadGameFromBytes(std::span<const uint8_t> bytes, PlayData& play, CheckedVector<FriendUnit>& pool,
-                       std::string* error = nullptr, uint32_t* storedPartyCount = nullptr);
+bool LoadGameFromBytes(std::span<const uint8_t> bytes, PlayData& play,
+                       CheckedVector<FriendUnit>& pool, std::string* error = nullptr,
+                       uint32_t* storedPartyCount = nullptr);

@@ -1,3 +1,5 @@
+#include "data/save_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -5,7 +7,6 @@
 
 #include "data/globals.h"
 #include "data/save_file.h"
-#include "data/save_slots.h"
 #include "engine/util/log.h"
 #include "platform/env.h"
 #include "platform/files.h"
@@ -65,7 +66,8 @@ size_t StoredBlockBytes(DataRecord& rec) {
     Layout layout;
     rec.RegisterMembers(layout, DATA_VERSION);
     size_t n = 0;
-    for (const auto& b : layout.Blocks()) n += static_cast<size_t>(b.size) * static_cast<size_t>(b.count);
+    for (const auto& b : layout.Blocks())
+        n += static_cast<size_t>(b.size) * static_cast<size_t>(b.count);
     return n;
 }
 
@@ -103,7 +105,8 @@ class SaveSlots : public testing::Test {
 protected:
     void SetUp() override {
         ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE});
+        ScopedGameData::SetItems(
+            {ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE});
         ScopedGameData::SetClasses({10, 10, 20});
         ScopedGameData::SetSkillCount(4);
         savedSlots = vecSaveSlot;
@@ -165,7 +168,8 @@ protected:
 
 TEST_F(SaveSlots, StartUpPreparesNinetyNineEmptySummaries) {
     ASSERT_EQ(vecSaveSlot.size(), 99u);
-    for (const auto& slot : vecSaveSlot) EXPECT_EQ(slot.m_bExists + slot.m_nMoney + slot.m_nScout, 0);
+    for (const auto& slot : vecSaveSlot)
+        EXPECT_EQ(slot.m_bExists + slot.m_nMoney + slot.m_nScout, 0);
 }
 
 TEST_F(SaveSlots, ASaveReadsBackExactly) {
@@ -219,8 +223,8 @@ TEST_F(SaveSlots, AFailedSaveKeepsTheOldFileAndTheSummary) {
     platform::SetEnv("GAME_BOX_LOG", (logs.Path() / "boxes.txt").string());
     ASSERT_TRUE(SaveToSlot(2));
     const std::vector<uint8_t> old = File("SaveData03.dat");
-    for (auto fault : {platform::WriteFault::Open, platform::WriteFault::Write, platform::WriteFault::Sync,
-                       platform::WriteFault::Rename}) {
+    for (auto fault : {platform::WriteFault::Open, platform::WriteFault::Write,
+                       platform::WriteFault::Sync, platform::WriteFault::Rename}) {
         Play.m_nMoney = 999;
         Play.m_nScout = 9;
         platform::InjectWriteFaultForTest(fault);
@@ -234,8 +238,9 @@ TEST_F(SaveSlots, AFailedSaveKeepsTheOldFileAndTheSummary) {
         EXPECT_EQ(vecSaveSlot[2].m_nScout, 3);
     }
     platform::UnsetEnv("GAME_BOX_LOG");
-    EXPECT_NE(game.Read("Report_Game.txt").find(sjis::SJ("user_data\\SaveData03.dat のセーブに失敗！")),
-              std::string::npos);
+    EXPECT_NE(
+        game.Read("Report_Game.txt").find(sjis::SJ("user_data\\SaveData03.dat のセーブに失敗！")),
+        std::string::npos);
     EXPECT_NE(logs.Read("boxes.txt").find("SaveData03.dat のセーブに失敗！"), std::string::npos);
     // The next save that works replaces the file and the summary.
     ASSERT_TRUE(SaveToSlot(2));
@@ -268,7 +273,8 @@ TEST_F(SaveSlots, ADamagedOrTruncatedSaveChangesNothing) {
         std::string error;
         ASSERT_FALSE(LoadGameFromBytes(part, Play, vecParty, &error)) << cut;
         EXPECT_NE(error.find("offset "), std::string::npos) << cut;
-        const bool dense = cut < 200 || (cut + 16 >= partyCount && cut < firstName + 64) || cut + 40 >= file.size();
+        const bool dense = cut < 200 || (cut + 16 >= partyCount && cut < firstName + 64) ||
+                           cut + 40 >= file.size();
         cut += dense ? 1 : 151;
     }
     EXPECT_GT(tested, 800u);
@@ -286,7 +292,8 @@ TEST_F(SaveSlots, ADamagedOrTruncatedSaveChangesNothing) {
         EXPECT_FALSE(LoadFromSlot(7)) << i;
         EXPECT_EQ(Live(), before) << i;
     }
-    EXPECT_NE(game.Read("Report_Game.txt").find("user_data\\SaveData08.dat : damaged file"), std::string::npos);
+    EXPECT_NE(game.Read("Report_Game.txt").find("user_data\\SaveData08.dat : damaged file"),
+              std::string::npos);
     EXPECT_FALSE(LoadFromSlot(30));  // no file
     EXPECT_EQ(Live(), before);
 }
@@ -304,7 +311,8 @@ TEST_F(SaveSlots, ScanMarksSlotsWhoseProgressDoesNotRead) {
     EXPECT_EQ(vecSaveSlot[2].m_bExists, 1);
     EXPECT_EQ(vecSaveSlot[2].m_nMoney, 1500);
     EXPECT_EQ(vecSaveSlot[3].m_bExists, 0);
-    EXPECT_NE(game.Read("Report_Game.txt").find("user_data\\SaveData02.dat : damaged file"), std::string::npos);
+    EXPECT_NE(game.Read("Report_Game.txt").find("user_data\\SaveData02.dat : damaged file"),
+              std::string::npos);
     EXPECT_FALSE(LoadFromSlot(2));
 }
 

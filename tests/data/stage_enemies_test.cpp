@@ -1,7 +1,8 @@
+#include "data/stage_enemies.h"
+
 #include <gtest/gtest.h>
 
 #include "data/globals.h"
-#include "data/stage_enemies.h"
 #include "engine/util/log.h"
 #include "platform/close_request.h"
 #include "platform/env.h"
@@ -20,7 +21,9 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
     return out;
 }
 
-std::vector<int> Repeat(int value, int n) { return std::vector<int>(static_cast<size_t>(n), value); }
+std::vector<int> Repeat(int value, int n) {
+    return std::vector<int>(static_cast<size_t>(n), value);
+}
 
 ActionEntry Action(int32_t kind, int32_t skill) {
     ActionEntry a;
@@ -37,7 +40,8 @@ MapAIRule Rule(int32_t target, int32_t group) {
     return r;
 }
 
-EnemyPlacement Placement(int32_t enemy, int32_t x, int32_t y, int32_t group, CheckedVector<MapAIRule> rules) {
+EnemyPlacement Placement(int32_t enemy, int32_t x, int32_t y, int32_t group,
+                         CheckedVector<MapAIRule> rules) {
     EnemyPlacement p;
     p.m_nEnemy = enemy;
     p.m_nX = x;
@@ -131,9 +135,10 @@ protected:
 TEST_F(StageEnemies, EachPlacementTakesACopyOfItsRecord) {
     WriteEnemyFile(Table());
     StageData stage = StageWithGroups(3);
-    stage.m_vecPlacement = {Placement(3, 1, 2, 1, {Rule(AI_TARGET_NEAREST_POINT, 2)}),
-                            Placement(0, 5, 5, 0, {}), Placement(99, 5, 5, 0, {}), Placement(-1, 5, 5, 0, {}),
-                            Placement(3, 4, 5, 2, {Rule(AI_TARGET_LEADER, 0), Rule(AI_TARGET_NEAREST_POINT, 1)})};
+    stage.m_vecPlacement = {
+        Placement(3, 1, 2, 1, {Rule(AI_TARGET_NEAREST_POINT, 2)}), Placement(0, 5, 5, 0, {}),
+        Placement(99, 5, 5, 0, {}), Placement(-1, 5, 5, 0, {}),
+        Placement(3, 4, 5, 2, {Rule(AI_TARGET_LEADER, 0), Rule(AI_TARGET_NEAREST_POINT, 1)})};
     CheckedVector<EnemyUnit> units = {Fixed("left over")};
     ASSERT_TRUE(LoadStageEnemies(units, stage));
 
@@ -152,8 +157,10 @@ TEST_F(StageEnemies, EachPlacementTakesACopyOfItsRecord) {
         // The placement's rules in place of the record's own, each linked.
         ASSERT_EQ(u.m_vecAIRule.size(), expected[i].ruleGroups.size()) << i;
         for (size_t k = 0; k < expected[i].ruleGroups.size(); ++k) {
-            EXPECT_EQ(u.m_vecAIRule[static_cast<long long>(k)].m_nPosGroup, expected[i].ruleGroups[k]);
-            EXPECT_EQ(u.m_vecAIRule[static_cast<long long>(k)].m_nPosGroupLink, expected[i].ruleGroups[k]);
+            EXPECT_EQ(u.m_vecAIRule[static_cast<long long>(k)].m_nPosGroup,
+                      expected[i].ruleGroups[k]);
+            EXPECT_EQ(u.m_vecAIRule[static_cast<long long>(k)].m_nPosGroupLink,
+                      expected[i].ruleGroups[k]);
         }
         // Generated: the battle AI's skill learnt, full HP.
         EXPECT_EQ(u.m_vecSkill[0].m_nSkill, 2) << i;
@@ -228,13 +235,15 @@ TEST_F(StageEnemies, EmptyEnemyDatIsTheIndexErrorAndPlacesNothing) {
     ASSERT_TRUE(LoadStageEnemies(units, stage));
     EXPECT_TRUE(units.empty());
     EXPECT_EQ(platform::CloseRequestsPosted(), closes + 1);
-    EXPECT_NE(game.Read("Report_Game.txt").find(sjis::SJ("err Vector外参照 [0] ( 0 , 16 )")), std::string::npos);
+    EXPECT_NE(game.Read("Report_Game.txt").find(sjis::SJ("err Vector外参照 [0] ( 0 , 16 )")),
+              std::string::npos);
 }
 
 TEST_F(StageEnemies, RuleOfAStageWithoutGroupsStaysUnlinked) {
     CheckedVector<EnemyUnit> units;
     const uint64_t closes = platform::CloseRequestsPosted();
-    PlaceStageEnemies(units, Table(), {Placement(3, 0, 0, 0, {Rule(AI_TARGET_NEAREST_POINT, 0)})}, {});
+    PlaceStageEnemies(units, Table(), {Placement(3, 0, 0, 0, {Rule(AI_TARGET_NEAREST_POINT, 0)})},
+                      {});
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0].m_vecAIRule[0].m_nPosGroupLink, -1);
     EXPECT_EQ(platform::CloseRequestsPosted(), closes + 1);
@@ -252,12 +261,12 @@ TEST_F(StageEnemies, GenerateDrawsAsTheUnitDoesWithoutScoutPoints) {
     e.m_vecAction = {Action(ACTION_SKILL, 4), Action(ACTION_QUICK, 4), Action(ACTION_ATTACK, 0),
                      Action(ACTION_SKILL, 0)};
     std::vector<int> script = Concat({
-        {1},                // the name: 1 % 2 picks Bravo
-        {5},                // the bonus amount: 1 + 5 % 1; no scout share for an enemy: P = 1
-        {0},                // the first of the 27 stat draws picks HP...
-        Repeat(8, 26),      // ...the others はやさ, which does not grow
-        {0, 1, 2},          // HP's 3 hundredths (trunc(100 / 27)) on levels 1, 2, 3
-        {0, 0},             // skill 1 (1 point): chance 30 holds; level 2 + 0 % 2 = 2
+        {1},            // the name: 1 % 2 picks Bravo
+        {5},            // the bonus amount: 1 + 5 % 1; no scout share for an enemy: P = 1
+        {0},            // the first of the 27 stat draws picks HP...
+        Repeat(8, 26),  // ...the others はやさ, which does not grow
+        {0, 1, 2},      // HP's 3 hundredths (trunc(100 / 27)) on levels 1, 2, 3
+        {0, 0},         // skill 1 (1 point): chance 30 holds; level 2 + 0 % 2 = 2
     });
     ASSERT_EQ(script.size(), 34u);
     platform::GameRandom().Script(script);
@@ -303,13 +312,12 @@ TEST_F(StageEnemies, DifficultyStepsOnEveryStat) {
         int32_t bPercent, difficulty, step;
         int32_t attackBase, attackValue, hp;
     } const cases[] = {
-        {1, 2, 10, 66, 66, 40},     // k = 20: 55 x 0.2 = 11; 33 x 0.2 = 6.6 -> 7
-        {0, 2, 10, 75, 75, 53},     // + 20
-        {1, 0, 10, 55, 55, 33},     // difficulty 0 changes nothing
-        {0, 0, 10, 55, 55, 33},
-        {1, 1, -10, 49, 49, 30},    // near(-5.5) = -6, near(-3.3) = -3
-        {1, 1, 50, 83, 83, 50},     // near(27.5) = 28, near(16.5) = 17
-        {1, 3, 5, 63, 63, 38},      // k = 15: 8.25 -> 8, 4.95 -> 5
+        {1, 2, 10, 66, 66, 40},  // k = 20: 55 x 0.2 = 11; 33 x 0.2 = 6.6 -> 7
+        {0, 2, 10, 75, 75, 53},  // + 20
+        {1, 0, 10, 55, 55, 33},  // difficulty 0 changes nothing
+        {0, 0, 10, 55, 55, 33},      {1, 1, -10, 49, 49, 30},  // near(-5.5) = -6, near(-3.3) = -3
+        {1, 1, 50, 83, 83, 50},                                // near(27.5) = 28, near(16.5) = 17
+        {1, 3, 5, 63, 63, 38},                                 // k = 15: 8.25 -> 8, 4.95 -> 5
         {0, 2, 500, 1055, 999, 999},  // the bases are not clamped but HP's and SP's
         {0, -2, 40, -25, 0, 0},
     };
