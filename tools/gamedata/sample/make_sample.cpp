@@ -8,6 +8,7 @@
 #include "tools/gamedata/sample/bmp_writer.h"
 #include "tools/gamedata/sample/music.h"
 #include "tools/gamedata/sample/palette.h"
+#include "tools/gamedata/sample/record_files.h"
 #include "tools/gamedata/sample/sheets.h"
 #include "tools/gamedata/sample/sound_effects.h"
 #include "tools/gamedata/sample/system_ini.h"
@@ -89,7 +90,8 @@ bool MakeSample(const std::filesystem::path& dir, std::string& error) {
             error = std::string(folder) + ": cannot be created";
             return false;
         }
-    return WriteBitmaps(error) && WriteSounds(error) && WriteMusic(error) && WriteSystemIni(error);
+    return WriteBitmaps(error) && WriteSounds(error) && WriteMusic(error) && WriteSystemIni(error) &&
+           WriteSampleRecords(error);
 }
 
 }  // namespace sample

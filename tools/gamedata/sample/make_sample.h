@@ -1,7 +1,7 @@
 #pragma once
 // gamedata make-sample DIR: writes the sample game's folders, bitmaps,
-// sounds, music and System.ini into DIR. The same bytes on every run: no
-// clock, no random numbers, nothing taken from the machine.
+// sounds, music, System.ini and record files into DIR. The same bytes on
+// every run: no clock, no random numbers, nothing taken from the machine.
 
 #include <filesystem>
 #include <string>
