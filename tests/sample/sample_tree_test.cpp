@@ -41,9 +41,9 @@ TEST(SampleTree, TwoRunsWriteTheSameBytes) {
         ASSERT_NE(other, second.end()) << path;
         EXPECT_TRUE(bytes == other->second) << path << " differs between runs";
     }
-    // 23 bitmaps, 11 effects, 4 tunes twice, System.ini; nothing left over
-    // from the atomic writes.
-    EXPECT_EQ(first.size(), 23u + 11u + 8u + 1u);
+    // 23 bitmaps, 11 effects, 4 tunes twice, System.ini, 9 database files
+    // and 3 stage files; nothing left over from the atomic writes.
+    EXPECT_EQ(first.size(), 23u + 11u + 8u + 1u + 9u + 3u);
 }
 
 TEST(SampleTree, HasTheFoldersThePlayerCreates) {
