@@ -37,11 +37,11 @@ struct RecordFile {
 };
 
 const RecordFile kRecordFiles[] = {
-    {"data/database/System.dat", "system"},         {"data/database/Land.dat", "land"},
-    {"data/database/Skill.dat", "skill"},           {"data/database/Item.dat", "item"},
-    {"data/database/Class.dat", "class"},           {"data/database/Friend.dat", "friend"},
-    {"data/database/WorldMap.dat", "worldmap"},     {"data/database/StartEvent.dat", "startevent"},
-    {"data/stg/Stage01.stg_000", "stage"},          {"data/stg/Stage01.stg_001", "stage"},
+    {"data/database/System.dat", "system"},     {"data/database/Land.dat", "land"},
+    {"data/database/Skill.dat", "skill"},       {"data/database/Item.dat", "item"},
+    {"data/database/Class.dat", "class"},       {"data/database/Friend.dat", "friend"},
+    {"data/database/WorldMap.dat", "worldmap"}, {"data/database/StartEvent.dat", "startevent"},
+    {"data/stg/Stage01.stg_000", "stage"},      {"data/stg/Stage01.stg_001", "stage"},
     {"data/stg/Stage02.stg_000", "stage"},
 };
 
@@ -80,7 +80,8 @@ protected:
 TEST_F(SampleRecords, EveryFileLoadsAsGamedataChecksItAndRoundTripsByteForByte) {
     for (const RecordFile& file : kRecordFiles) {
         SCOPED_TRACE(file.path);
-        const FileKind* kind = FindKindForFile(std::filesystem::path(file.path).filename().string());
+        const FileKind* kind =
+            FindKindForFile(std::filesystem::path(file.path).filename().string());
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(kind->name, file.kind);
         std::string error;
@@ -163,8 +164,11 @@ TEST_F(SampleRecords, TheSystemDataHoldsTheKeysMenusListsAndMusic) {
         EXPECT_EQ(SysData.m_vecIniKey[i].m_nDefault, kIniKeyDefaults[i].value);
     }
     const std::pair<const CheckedVector<MenuFlag>*, size_t> menus[] = {
-        {&SysData.m_vecCampMenu, 12}, {&SysData.m_vecPrepMenu, 7}, {&SysData.m_vecUnitMenu, 5},
-        {&SysData.m_vecMapMenu, 4},   {&SysData.m_vecBattleMenu, 4}};
+        {&SysData.m_vecCampMenu, 12},
+        {&SysData.m_vecPrepMenu, 7},
+        {&SysData.m_vecUnitMenu, 5},
+        {&SysData.m_vecMapMenu, 4},
+        {&SysData.m_vecBattleMenu, 4}};
     for (const auto& [menu, size] : menus) {
         ASSERT_EQ(menu->size(), size);
         for (const MenuFlag& flag : *menu) EXPECT_EQ(flag.m_bEnabled, 1);
@@ -201,9 +205,9 @@ TEST_F(SampleRecords, NothingBuiltIsRepairedOnTheWayToTheFile) {
     WorldMapData world = sample::SampleWorldMap();
     MapEvent start = sample::SampleStartEvent();
     std::vector<Case> cases = {
-        {"data/database/System.dat", Dump(system)},   {"data/database/Land.dat", Dump(lands)},
-        {"data/database/Skill.dat", Dump(skills)},    {"data/database/Item.dat", Dump(items)},
-        {"data/database/Class.dat", Dump(classes)},   {"data/database/WorldMap.dat", Dump(world)},
+        {"data/database/System.dat", Dump(system)},    {"data/database/Land.dat", Dump(lands)},
+        {"data/database/Skill.dat", Dump(skills)},     {"data/database/Item.dat", Dump(items)},
+        {"data/database/Class.dat", Dump(classes)},    {"data/database/WorldMap.dat", Dump(world)},
         {"data/database/StartEvent.dat", Dump(start)},
     };
     for (const sample::StageFile& file : sample::SampleStageFiles()) {

@@ -5,11 +5,14 @@
 
 #include <map>
 
+#include "data/globals.h"
 #include "data/settings.h"
 #include "data/system_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/sample/sample_files.h"
+#include "tests/support/game_tables.h"
+#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 #include "tools/gamedata/sample/make_sample.h"
 
@@ -44,6 +47,28 @@ TEST(SampleTree, TwoRunsWriteTheSameBytes) {
     // 23 bitmaps, 11 effects, 4 tunes twice, System.ini, 9 database files
     // and 3 stage files; nothing left over from the atomic writes.
     EXPECT_EQ(first.size(), 23u + 11u + 8u + 1u + 9u + 3u);
+}
+
+// The records are written with the sample's data in the game data objects;
+// the program's own are there again afterwards.
+TEST(SampleTree, LeavesTheProgramsGameDataAsItWas) {
+    ScopedGameData keepData;
+    ScopedStageData keepStage;
+    SysData.m_strTitle = "mine";
+    vecLand.assign(2, LandData{});
+    vecFriend.clear();
+    Stage.SetMapSize(7, 3);
+    WorldMap.m_nStartX = 4;
+    StartEvent.m_vecPage.clear();
+    TempFolder again;
+    std::string error;
+    ASSERT_TRUE(sample::MakeSample(again.Path(), error)) << error;
+    EXPECT_EQ(SysData.m_strTitle, "mine");
+    EXPECT_EQ(vecLand.size(), 2u);
+    EXPECT_TRUE(vecFriend.empty());
+    EXPECT_EQ(Stage.m_nWidth, 7);
+    EXPECT_EQ(WorldMap.m_nStartX, 4);
+    EXPECT_TRUE(StartEvent.m_vecPage.empty());
 }
 
 TEST(SampleTree, HasTheFoldersThePlayerCreates) {

@@ -90,8 +90,8 @@ bool MakeSample(const std::filesystem::path& dir, std::string& error) {
             error = std::string(folder) + ": cannot be created";
             return false;
         }
-    return WriteBitmaps(error) && WriteSounds(error) && WriteMusic(error) && WriteSystemIni(error) &&
-           WriteSampleRecords(error);
+    return WriteBitmaps(error) && WriteSounds(error) && WriteMusic(error) &&
+           WriteSystemIni(error) && WriteSampleRecords(error);
 }
 
 }  // namespace sample

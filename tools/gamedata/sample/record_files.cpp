@@ -79,7 +79,8 @@ bool WriteSampleRecords(std::string& error) {
     vecSkill = SampleSkills();
     vecItem = SampleItems();
     vecClass = SampleClasses();
-    if (!WriteTable(DATAFILE_LAND, vecLand, error) || !WriteTable(DATAFILE_SKILL, vecSkill, error) ||
+    if (!WriteTable(DATAFILE_LAND, vecLand, error) ||
+        !WriteTable(DATAFILE_SKILL, vecSkill, error) ||
         !WriteTable(DATAFILE_ITEM, vecItem, error) || !WriteTable(DATAFILE_CLASS, vecClass, error))
         return false;
     // Units check their class, equipment and skills against the tables.

@@ -8,7 +8,15 @@
 namespace sample {
 
 // System.dat's lists.
-enum Attribute { kAttrNone, kAttrFire, kAttrIce, kAttrThunder, kAttrHoly, kAttrDark, kAttributeCount };
+enum Attribute {
+    kAttrNone,
+    kAttrFire,
+    kAttrIce,
+    kAttrThunder,
+    kAttrHoly,
+    kAttrDark,
+    kAttributeCount
+};
 enum SkillCategory { kSkillCatArts, kSkillCatMagic, kSkillCatHoly, kSkillCategoryCount };
 enum ItemCategory {
     kItemCatMedicine,

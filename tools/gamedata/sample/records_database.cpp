@@ -85,8 +85,8 @@ SkillData WithAnimation(SkillData skill, EffectCell cell, int32_t colour, const 
 }
 
 SkillData Attack(Skill n, const char* name, const char* description, SkillCategory category,
-                 SkillEffectKind kind, Attribute attribute, int32_t cost, int32_t power, int32_t hit,
-                 int32_t critical, Learning learning) {
+                 SkillEffectKind kind, Attribute attribute, int32_t cost, int32_t power,
+                 int32_t hit, int32_t critical, Learning learning) {
     SkillData skill = MakeSkill(n, name, description, category, kind, cost, learning);
     skill.m_nAttribute = attribute;
     skill.m_nPower = power;
@@ -284,9 +284,8 @@ CheckedVector<ItemData> SampleItems() {
     flameStaff.m_nAttribute = kAttrFire;
     flameStaff.m_nEffectColour = kColourCycled;
     // Equipment regains its HP value after every battle.
-    ItemData holyRobe =
-        Armour(kItemHolyRobe, "せいなるローブ", "戦いのあと、ＨＰが５回復する。", kItemCatArmour,
-               600, 2, 6);
+    ItemData holyRobe = Armour(kItemHolyRobe, "せいなるローブ", "戦いのあと、ＨＰが５回復する。",
+                               kItemCatArmour, 600, 2, 6);
     holyRobe.m_nValue[STAT_HP] = 5;
 
     return {
@@ -321,6 +320,7 @@ CheckedVector<ItemData> SampleItems() {
 
 CheckedVector<ClassData> SampleClasses() {
     constexpr std::array<int32_t, kAttributeCount> kEven = {100, 100, 100, 100, 100, 100};
+    // clang-format off
     static const ClassRow rows[] = {
         // The party's classes.
         {kClassSwordsman, "剣士", kPicSwordsman, 5, {30, 8, 10, 6, 3, 4, 8, 7, 8},
@@ -355,6 +355,7 @@ CheckedVector<ClassData> SampleClasses() {
         {kClassDarkKnight, "黒騎士", kPicDarkKnight, 5, {45, 10, 14, 11, 4, 6, 9, 7, 7},
          {400, 80, 150, 120, 40, 60, 100, 80, 80}, {0, 0, 0}, {100, 100, 100, 100, 150, 50}},
     };
+    // clang-format on
     // Class 0 stands for the empty unit: the defaults, highest level 30 and
     // every stat 1.
     ClassData none;

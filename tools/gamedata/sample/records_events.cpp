@@ -33,7 +33,9 @@ EventAct Message(const char* utf8Text) { return ActWithText(CMD_MESSAGE, {}, sji
 EventAct Wait(int32_t frames) { return Act(CMD_WAIT, {frames}); }
 EventAct CursorToEvent() { return Act(CMD_CURSOR_MOVE, {CURSOR_THIS_EVENT, kUnusedGroup, 0, 0}); }
 EventAct CursorToLeader() { return Act(CMD_CURSOR_MOVE, {CURSOR_LEADER, kUnusedGroup, 0, 0}); }
-EventAct CursorToGroup(int32_t group) { return Act(CMD_CURSOR_MOVE, {CURSOR_POS_GROUP, group, 0, 0}); }
+EventAct CursorToGroup(int32_t group) {
+    return Act(CMD_CURSOR_MOVE, {CURSOR_POS_GROUP, group, 0, 0});
+}
 EventAct CursorToCell(int32_t x, int32_t y) {
     return Act(CMD_CURSOR_MOVE, {CURSOR_COORDS, kUnusedGroup, x, y});
 }

@@ -17,29 +17,29 @@
 namespace sample {
 
 // --- the 18 commands, by id ---------------------------------------------------
-EventAct NoOp();                                                         // 0
-EventAct Message(const char* utf8Text);                                  // 1
-EventAct Wait(int32_t frames);                                           // 2
-EventAct CursorToEvent();                                                // 3
-EventAct CursorToLeader();                                               // 3
-EventAct CursorToGroup(int32_t group);                                   // 3
-EventAct CursorToCell(int32_t x, int32_t y);                             // 3
-EventAct SwitchEnemyGroup(int32_t group, bool present);                  // 4
-EventAct ChangeEventValue(VariableOperation op, int32_t operand);        // 5
+EventAct NoOp();                                                                // 0
+EventAct Message(const char* utf8Text);                                         // 1
+EventAct Wait(int32_t frames);                                                  // 2
+EventAct CursorToEvent();                                                       // 3
+EventAct CursorToLeader();                                                      // 3
+EventAct CursorToGroup(int32_t group);                                          // 3
+EventAct CursorToCell(int32_t x, int32_t y);                                    // 3
+EventAct SwitchEnemyGroup(int32_t group, bool present);                         // 4
+EventAct ChangeEventValue(VariableOperation op, int32_t operand);               // 5
 EventAct ChangeVariable(int32_t index, VariableOperation op, int32_t operand);  // 6
-EventAct ChangeGroupLand(int32_t group, Land from, Land to);             // 7
-EventAct ChangeGraphic(EventGraphic graphic);                            // 8
-EventAct ChangeMusic(int32_t slot, const char* gamePath);                // 9
+EventAct ChangeGroupLand(int32_t group, Land from, Land to);                    // 7
+EventAct ChangeGraphic(EventGraphic graphic);                                   // 8
+EventAct ChangeMusic(int32_t slot, const char* gamePath);                       // 9
 // Command 10 on the page's own targets: the stat (HP or SP) raised by a
 // percentage of its maximum.
-EventAct RestoreTargets(StatIndex stat, int32_t percent);                // 10
-EventAct GiveMoney(int32_t amount);                                      // 11
-EventAct GiveItem(Item item, int32_t count);                             // 12
+EventAct RestoreTargets(StatIndex stat, int32_t percent);                  // 10
+EventAct GiveMoney(int32_t amount);                                        // 11
+EventAct GiveItem(Item item, int32_t count);                               // 12
 EventAct OpenShop(bool stockCampShop, std::initializer_list<Item> goods);  // 13
-EventAct ChangeHireList(Friend who, int32_t count);                      // 14
-EventAct ChangeParty(Friend who, int32_t count);                         // 15
-EventAct ClearStage();                                                   // 16
-EventAct EndInGameOver();                                                // 17
+EventAct ChangeHireList(Friend who, int32_t count);                        // 14
+EventAct ChangeParty(Friend who, int32_t count);                           // 15
+EventAct ClearStage();                                                     // 16
+EventAct EndInGameOver();                                                  // 17
 
 // --- pages -----------------------------------------------------------------------
 // A page tried at trigger, showing graphic while it is the event's active

@@ -12,13 +12,13 @@ namespace {
 
 constexpr std::string_view kForestMap[] = {
     "MMMnnTTTYYYYYTTTTnMM",  //
-    "Mnn..TTYYY\"...\"TTTnM",  //
-    "n...TTT\"......,.TTTn",  //
-    "...TT\".....=...,.TTT",  //
-    "..TT\"...TT.=.......T",  //
+    "Mnn..TTYYY*...*TTTnM",  //
+    "n...TTT*......,.TTTn",  //
+    "...TT*.....=...,.TTT",  //
+    "..TT*...TT.=.......T",  //
     ".TT...TTYT.=..TT....",  //
-    "...\"...TT..=.TTYT...",  //
-    "~~:.......:H:....\"..",  //
+    "...*...TT..=.TTYT...",  //
+    "~~:.......:H:....*..",  //
     "~~~~::::::~H~~~~::..",  //
     "~~~~~~~~~~~H~~~~~~::",  //
     "%%:::.....:H:.....:~",  //
@@ -30,15 +30,16 @@ constexpr std::string_view kForestMap[] = {
 static_assert(MapRowsFit(kForestMap));
 
 enum ForestGroup { kDeploy, kCamp, kEastBushes, kBridgeHead, kVillage };
-constexpr int32_t kWolfGroup = 1;  // enemy group, off until turn 3
+constexpr int32_t kWolfGroup = 1;    // enemy group, off until turn 3
 constexpr int32_t kBanditChief = 3;  // placement
 
 CheckedVector<PosGroup> ForestGroups() {
     return {
         MakeGroup("出撃地点", {4, 12},
                   {{3, 12}, {4, 12}, {5, 12}, {3, 13}, {4, 13}, {5, 13}, {4, 14}, {5, 14}}),
-        MakeGroup("野営地", {12, 2},
-                  {{10, 2}, {11, 2}, {12, 2}, {13, 2}, {11, 1}, {12, 1}, {13, 1}, {12, 3}, {13, 3}}),
+        MakeGroup(
+            "野営地", {12, 2},
+            {{10, 2}, {11, 2}, {12, 2}, {13, 2}, {11, 1}, {12, 1}, {13, 1}, {12, 3}, {13, 3}}),
         MakeGroup("東の茂み", {18, 12}, {{17, 12}, {18, 12}, {19, 12}, {18, 11}}),
         MakeGroup("橋のたもと", {11, 6}, {{10, 6}, {11, 6}, {12, 6}}),
         MakeGroup("村人のそば", {7, 11}, {{6, 11}, {8, 11}, {7, 10}, {7, 12}}),
@@ -83,9 +84,9 @@ MapEvent Signpost() {
                                    "森の奥のかしらをたおし、森を取りもどそう。"),
                            CursorToGroup(kCamp), Wait(30), Message("かしらは北の野営地にいる。"),
                            CursorToEvent(), NoOp()})),
-         WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventSign,
-                        {Message("立て札「この先　ルーメの森」")}),
-                   AREA_EVENT_CELL, TARGET_ACTING)});
+         WithUnits(
+             Page(TRIGGER_ALLY_ACTION_END, kEventSign, {Message("立て札「この先　ルーメの森」")}),
+             AREA_EVENT_CELL, TARGET_ACTING)});
 }
 
 MapEvent Chest() {
@@ -94,8 +95,7 @@ MapEvent Chest() {
         {IfEventValue(WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventChest,
                                      {ChangeGraphic(kEventOpenChest),
                                       Message("宝箱をあけた。\nはがねのつるぎを手に入れた！"),
-                                      GiveItem(kItemSteelSword, 1),
-                                      ChangeEventValue(OP_SET, 1)}),
+                                      GiveItem(kItemSteelSword, 1), ChangeEventValue(OP_SET, 1)}),
                                 AREA_EVENT_CELL, TARGET_ACTING),
                       CMP_EQUAL, 0),
          IfEventValue(WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventOpenChest,
@@ -115,16 +115,17 @@ MapEvent Villager() {
     };
     return MakeEvent(
         "村人", 7, 11,
-        {IfVariable(talk({Message("村人「森の魔物を退治しに来てくださったのですか。\n"
-                                  "ささやかですが、お礼です。」"),
-                          GiveMoney(300), ChangeVariable(kVarVillagerThanked, OP_SET, 1),
-                          Message("村人「村の若者ソラも力になりたいそうです。\n"
-                                  "やとってやってください。」"),
-                          ChangeHireList(kFriendSora, 1), Message("村人「薬もお分けしますよ。」"),
-                          OpenShop(true, {kItemHerb, kItemSpringWater, kItemEther,
-                                          kItemLeatherArmour})}),
-                    kVarVillagerThanked, CMP_EQUAL, 0),
-         talk({Message("村人「どうかお気をつけて。」"), OpenShop(false, {kItemHerb, kItemEther})})});
+        {IfVariable(
+             talk({Message("村人「森の魔物を退治しに来てくださったのですか。\n"
+                           "ささやかですが、お礼です。」"),
+                   GiveMoney(300), ChangeVariable(kVarVillagerThanked, OP_SET, 1),
+                   Message("村人「村の若者ソラも力になりたいそうです。\n"
+                           "やとってやってください。」"),
+                   ChangeHireList(kFriendSora, 1), Message("村人「薬もお分けしますよ。」"),
+                   OpenShop(true, {kItemHerb, kItemSpringWater, kItemEther, kItemLeatherArmour})}),
+             kVarVillagerThanked, CMP_EQUAL, 0),
+         talk(
+             {Message("村人「どうかお気をつけて。」"), OpenShop(false, {kItemHerb, kItemEther})})});
 }
 
 MapEvent Spring() {
@@ -137,13 +138,12 @@ MapEvent Spring() {
 
 // Seen only in turn 3, when its page is the one that applies.
 MapEvent WolfHowl() {
-    return MakeEvent("狼の遠吠え", 18, 12,
-                     {OnTurn(Page(TRIGGER_ENEMY_TURN_START, kEventAlert,
-                                  {CursorToGroup(kEastBushes),
-                                   Message("東の茂みから狼の群れがあらわれた！"),
-                                   SwitchEnemyGroup(kWolfGroup, true),
-                                   ChangeMusic(0, "bgm\\Battle.ogg")}),
-                             3)});
+    return MakeEvent(
+        "狼の遠吠え", 18, 12,
+        {OnTurn(Page(TRIGGER_ENEMY_TURN_START, kEventAlert,
+                     {CursorToGroup(kEastBushes), Message("東の茂みから狼の群れがあらわれた！"),
+                      SwitchEnemyGroup(kWolfGroup, true), ChangeMusic(0, "bgm\\Battle.ogg")}),
+                3)});
 }
 
 // The camp's flag ends the stage: cleared once a battle leaves no enemy on

@@ -40,8 +40,16 @@ constexpr int32_t kDarkKnight = 5;     // placement
 CheckedVector<PosGroup> FortGroups() {
     return {
         MakeGroup("出撃地点", {12, 15},
-                  {{10, 15}, {11, 15}, {14, 15}, {15, 15}, {10, 16}, {11, 16}, {12, 16},
-                   {13, 16}, {14, 16}, {15, 16}}),
+                  {{10, 15},
+                   {11, 15},
+                   {14, 15},
+                   {15, 15},
+                   {10, 16},
+                   {11, 16},
+                   {12, 16},
+                   {13, 16},
+                   {14, 16},
+                   {15, 16}}),
         MakeGroup("玉座", {12, 2}, {{11, 2}, {12, 2}, {13, 2}, {14, 2}}),
         MakeGroup("城門", {12, 11}, {{12, 11}, {13, 11}}),
         MakeGroup("古い墓", {4, 6}, {{4, 6}, {21, 6}}),
@@ -88,14 +96,14 @@ CheckedVector<EnemyPlacement> FortEnemies() {
 MapEvent Signpost() {
     return MakeEvent(
         "立て札", 16, 14,
-        {NotOnReplay(Page(TRIGGER_STAGE_START, kEventSign,
-                          {Message("北の砦。黒騎士が残り火の王冠をうばい、\n"
-                                   "ここに立てこもっている。"),
-                           CursorToGroup(kThrone), Wait(40),
-                           Message("黒騎士「王冠がほしくば、ここまで来るがいい。」"),
-                           CursorToGroup(kGate),
-                           Message("門はかたく閉ざされている。\n西の水晶にふれれば開くはずだ。"),
-                           CursorToGroup(kCrystal), Wait(20), CursorToEvent()})),
+        {NotOnReplay(
+             Page(TRIGGER_STAGE_START, kEventSign,
+                  {Message("北の砦。黒騎士が残り火の王冠をうばい、\n"
+                           "ここに立てこもっている。"),
+                   CursorToGroup(kThrone), Wait(40),
+                   Message("黒騎士「王冠がほしくば、ここまで来るがいい。」"), CursorToGroup(kGate),
+                   Message("門はかたく閉ざされている。\n西の水晶にふれれば開くはずだ。"),
+                   CursorToGroup(kCrystal), Wait(20), CursorToEvent()})),
          WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventSign,
                         {Message("立て札「北の砦　門は西の水晶で開く」")}),
                    AREA_EVENT_CELL, TARGET_ACTING)});
@@ -128,22 +136,22 @@ MapEvent Prison() {
                                       ChangeParty(kFriendElsa, 1), ChangeEventValue(OP_SET, 1)}),
                                 AREA_EVENT_CELL, TARGET_ALLY),
                       CMP_EQUAL, 0),
-         IfEventValue(WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventDoor,
-                                     {Message("牢屋はからっぽだ。")}),
-                                AREA_EVENT_CELL, TARGET_ACTING),
-                      CMP_EQUAL, 1)});
+         IfEventValue(
+             WithUnits(Page(TRIGGER_ALLY_ACTION_END, kEventDoor, {Message("牢屋はからっぽだ。")}),
+                       AREA_EVENT_CELL, TARGET_ACTING),
+             CMP_EQUAL, 1)});
 }
 
 // Carried by the knight, who starts on its cell: won from him in battle.
 MapEvent Crown() {
-    return MakeEvent("残り火の王冠", 12, 2,
-                     {IfEventValue(Page(TRIGGER_HOLDER_BATTLE_WON, kEventStar,
-                                        {Message("黒騎士は残り火の王冠を落とした！"),
-                                         GiveItem(kItemEmberCrown, 1),
-                                         ChangeVariable(kVarCrownFound, OP_SET, 1),
-                                         ChangeEventValue(OP_SET, 1)}),
-                                   CMP_EQUAL, 0)},
-                     true);
+    return MakeEvent(
+        "残り火の王冠", 12, 2,
+        {IfEventValue(
+            Page(TRIGGER_HOLDER_BATTLE_WON, kEventStar,
+                 {Message("黒騎士は残り火の王冠を落とした！"), GiveItem(kItemEmberCrown, 1),
+                  ChangeVariable(kVarCrownFound, OP_SET, 1), ChangeEventValue(OP_SET, 1)}),
+            CMP_EQUAL, 0)},
+        true);
 }
 
 EventPage OldGraveRemark() {
@@ -153,13 +161,13 @@ EventPage OldGraveRemark() {
 
 // The western grave also raises the skeletons of both graves in turn 5.
 MapEvent WestGrave() {
-    return MakeEvent("古い墓", 4, 6,
-                     {OnTurn(Page(TRIGGER_ALLY_TURN_START, kEventGrave,
-                                  {CursorToGroup(kGraves),
-                                   Message("墓から骸骨兵がはい出してきた！"),
-                                   SwitchEnemyGroup(kSkeletonGroup, true)}),
-                             5),
-                      OldGraveRemark()});
+    return MakeEvent(
+        "古い墓", 4, 6,
+        {OnTurn(Page(TRIGGER_ALLY_TURN_START, kEventGrave,
+                     {CursorToGroup(kGraves), Message("墓から骸骨兵がはい出してきた！"),
+                      SwitchEnemyGroup(kSkeletonGroup, true)}),
+                5),
+         OldGraveRemark()});
 }
 
 MapEvent EastGrave() { return MakeEvent("古い墓", 21, 6, {OldGraveRemark()}); }
@@ -169,11 +177,11 @@ MapEvent EastGrave() { return MakeEvent("古い墓", 21, 6, {OldGraveRemark()});
 // leader or at the end of turn 20.
 MapEvent FortFlag() {
     auto cleared = [](EventTrigger trigger) {
-        return WithUnits(Page(trigger, kEventFlag,
-                              {Message("砦から敵がいなくなった！"),
-                               Message("残り火の王冠を取りもどし、\n王国に平和がもどった。"),
-                               ClearStage()}),
-                         AREA_WHOLE_MAP, TARGET_ENEMY, PRESENCE_NONE);
+        return WithUnits(
+            Page(trigger, kEventFlag,
+                 {Message("砦から敵がいなくなった！"),
+                  Message("残り火の王冠を取りもどし、\n王国に平和がもどった。"), ClearStage()}),
+            AREA_WHOLE_MAP, TARGET_ENEMY, PRESENCE_NONE);
     };
     return MakeEvent(
         "砦の旗", 12, 1,
@@ -197,7 +205,7 @@ StageData FortStage() {
     stage.m_vecPosGroup = FortGroups();
     stage.m_nDeployGroup = kDeploy;
     stage.m_vecPlacement = FortEnemies();
-    stage.m_vecMapEvent = {Signpost(), Crystal(), Prison(), Crown(),
+    stage.m_vecMapEvent = {Signpost(),  Crystal(),   Prison(),  Crown(),
                            WestGrave(), EastGrave(), FortFlag()};
     stage.m_vecWinCond = {ConditionOnEnemy(kDarkKnight, "黒騎士をふくむ敵をすべてたおす")};
     stage.m_vecLoseCond = {Condition(COND_TARGET_LEADER, "アレンが倒れる"),

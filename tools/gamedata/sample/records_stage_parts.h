@@ -10,35 +10,24 @@
 
 namespace sample {
 
-// One symbol per land:
-//   .  grass      ,  flowers     "  bush        T  forest      Y  dense forest
-//   n  hill       M  mountain    ^  cliff       ~  water       :  shore
-//   _  sand       =  road        H  bridge      %  swamp       S  stone floor
-//   #  brick wall B  battlement  W  wood floor  G  gate        P  pillar
+// One symbol per land, as the maps below are drawn.
+struct LandSymbol {
+    char symbol;
+    Land land;
+};
+inline constexpr LandSymbol kLandSymbols[] = {
+    {'.', kLandGrass},       {',', kLandFlowers},   {'*', kLandBush},       {'T', kLandForest},
+    {'Y', kLandDenseForest}, {'n', kLandHill},      {'M', kLandMountain},   {'^', kLandCliff},
+    {'~', kLandWater},       {':', kLandShore},     {'_', kLandSand},       {'=', kLandRoad},
+    {'H', kLandBridge},      {'%', kLandSwamp},     {'S', kLandStoneFloor}, {'#', kLandBrickWall},
+    {'B', kLandBattlement},  {'W', kLandWoodFloor}, {'G', kLandGate},       {'P', kLandPillar},
+};
+
+// The land of a map symbol, or -1.
 constexpr int LandOfSymbol(char c) {
-    switch (c) {
-        case '.': return kLandGrass;
-        case ',': return kLandFlowers;
-        case '"': return kLandBush;
-        case 'T': return kLandForest;
-        case 'Y': return kLandDenseForest;
-        case 'n': return kLandHill;
-        case 'M': return kLandMountain;
-        case '^': return kLandCliff;
-        case '~': return kLandWater;
-        case ':': return kLandShore;
-        case '_': return kLandSand;
-        case '=': return kLandRoad;
-        case 'H': return kLandBridge;
-        case '%': return kLandSwamp;
-        case 'S': return kLandStoneFloor;
-        case '#': return kLandBrickWall;
-        case 'B': return kLandBattlement;
-        case 'W': return kLandWoodFloor;
-        case 'G': return kLandGate;
-        case 'P': return kLandPillar;
-        default: return -1;
-    }
+    for (const LandSymbol& s : kLandSymbols)
+        if (s.symbol == c) return s.land;
+    return -1;
 }
 
 // For a static_assert on each map: every row as wide as the first, every

@@ -49,9 +49,9 @@ void SetGrowthAndCosts(SystemData& s) {
 // In the order of record_numbers.h.
 void SetLists(SystemData& s) {
     s.m_vecAttribute = {
-        Named<AttributeEntry>("無", kSymStar),     Named<AttributeEntry>("炎", kSymFire),
-        Named<AttributeEntry>("氷", kSymIce),      Named<AttributeEntry>("雷", kSymThunder),
-        Named<AttributeEntry>("聖", kSymHeal),     Named<AttributeEntry>("闇", kSymDarkness),
+        Named<AttributeEntry>("無", kSymStar), Named<AttributeEntry>("炎", kSymFire),
+        Named<AttributeEntry>("氷", kSymIce),  Named<AttributeEntry>("雷", kSymThunder),
+        Named<AttributeEntry>("聖", kSymHeal), Named<AttributeEntry>("闇", kSymDarkness),
     };
     s.m_vecSkillCategory = {
         Named<CategoryEntry>("武技", kSymSword),
@@ -59,10 +59,10 @@ void SetLists(SystemData& s) {
         Named<CategoryEntry>("神聖", kSymHeal),
     };
     s.m_vecItemCategory = {
-        Named<CategoryEntry>("薬", kSymPotion),   Named<CategoryEntry>("剣", kSymSword),
-        Named<CategoryEntry>("槍", kSymSpear),    Named<CategoryEntry>("弓", kSymBow),
-        Named<CategoryEntry>("斧", kSymAxe),      Named<CategoryEntry>("杖", kSymStaff),
-        Named<CategoryEntry>("鎧", kSymArmour),   Named<CategoryEntry>("盾", kSymShield),
+        Named<CategoryEntry>("薬", kSymPotion), Named<CategoryEntry>("剣", kSymSword),
+        Named<CategoryEntry>("槍", kSymSpear),  Named<CategoryEntry>("弓", kSymBow),
+        Named<CategoryEntry>("斧", kSymAxe),    Named<CategoryEntry>("杖", kSymStaff),
+        Named<CategoryEntry>("鎧", kSymArmour), Named<CategoryEntry>("盾", kSymShield),
         Named<CategoryEntry>("宝物", kSymGem),
     };
 }

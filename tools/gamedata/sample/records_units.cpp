@@ -63,8 +63,7 @@ FriendUnit MakeFriend(Friend n, const char* name, const char* comment, Class cls
 
 // --- battle AI -----------------------------------------------------------------
 
-ActionCondition When(int32_t side, int32_t param, Comparison compare, int32_t value,
-                     bool percent) {
+ActionCondition When(int32_t side, int32_t param, Comparison compare, int32_t value, bool percent) {
     ActionCondition c;
     c.m_nSide = side;
     c.m_nParam = param;
@@ -111,10 +110,10 @@ CheckedVector<FriendUnit> SampleFriends() {
     none.m_bStartInHireList = 0;
     none.m_bStayListed = 0;
 
-    FriendUnit allen = MakeFriend(
-        kFriendAllen, "アレン", "残り火の王冠を追う若き剣士。", kClassSwordsman, 1,
-        {false, false, false, false, true}, kItemBronzeSword, kItemLeatherArmour,
-        {{kSkillPowerStrike, 3}, {kSkillGuard, 6}});
+    FriendUnit allen =
+        MakeFriend(kFriendAllen, "アレン", "残り火の王冠を追う若き剣士。", kClassSwordsman, 1,
+                   {false, false, false, false, true}, kItemBronzeSword, kItemLeatherArmour,
+                   {{kSkillPowerStrike, 3}, {kSkillGuard, 6}});
     allen.m_bLeader = 1;  // the world map enters no stage without a leader
 
     return {
@@ -129,8 +128,7 @@ CheckedVector<FriendUnit> SampleFriends() {
                    {true, false, true, false, false}, kItemMageStaff, kItemNone,
                    {{kSkillFire, 1}, {kSkillBlizzard, 6}, {kSkillThunder, 12}}),
         MakeFriend(kFriendMercenary, "ようへい", "金でやとわれる戦士。何度でもやとえる。",
-                   kClassFighter, 1, {true, true, true, true, false}, kItemIronAxe, kItemNone,
-                   {}),
+                   kClassFighter, 1, {true, true, true, true, false}, kItemIronAxe, kItemNone, {}),
         MakeFriend(kFriendSora, "ソラ", "森のそばの村の若者。身が軽い。", kClassThief, 3,
                    {false, false, false, false, false}, kItemDagger, kItemNone,
                    {{kSkillAimedShot, 4}}),
@@ -145,15 +143,15 @@ CheckedVector<EnemyUnit> SampleEnemies() {
     none.m_nClass = kClassNone;
 
     // The boss has HP of his own, twice a knight's of his level.
-    EnemyUnit darkKnight = MakeEnemy(
-        kEnemyDarkKnight, "黒騎士", "残り火の王冠をうばった騎士。", kClassDarkKnight, 8,
-        kItemSteelSword, kItemChainMail,
-        {Action(ACTION_ATTACK, kSkillNone, 1, 6),
-         Action(ACTION_SKILL, kSkillPowerStrike, 1, 4,
-                {When(kOpponent, STAT_HP, CMP_AT_LEAST, 50, true), CanPay(3)}),
-         Action(ACTION_SKILL, kSkillDarkBolt, 1, 3, {CanPay(5)}),
-         Action(ACTION_QUICK, kSkillGuard, 2, 10,
-                {When(kSelf, STAT_HP, CMP_AT_MOST, 30, true), CanPay(2)})});
+    EnemyUnit darkKnight =
+        MakeEnemy(kEnemyDarkKnight, "黒騎士", "残り火の王冠をうばった騎士。", kClassDarkKnight, 8,
+                  kItemSteelSword, kItemChainMail,
+                  {Action(ACTION_ATTACK, kSkillNone, 1, 6),
+                   Action(ACTION_SKILL, kSkillPowerStrike, 1, 4,
+                          {When(kOpponent, STAT_HP, CMP_AT_LEAST, 50, true), CanPay(3)}),
+                   Action(ACTION_SKILL, kSkillDarkBolt, 1, 3, {CanPay(5)}),
+                   Action(ACTION_QUICK, kSkillGuard, 2, 10,
+                          {When(kSelf, STAT_HP, CMP_AT_MOST, 30, true), CanPay(2)})});
     darkKnight.m_nOwnBaseStat[STAT_HP] = 120;
     darkKnight.m_nOwnMaxStat[STAT_HP] = 600;
 

@@ -22,12 +22,12 @@ struct TerrainRow {
     bool blocked;
 };
 constexpr TerrainRow kTerrains[] = {
-    {kWorldSea, '~', "海", true},         {kWorldPlains, '.', "平原", false},
-    {kWorldForest, 'f', "森", false},     {kWorldMountains, '^', "山脈", true},
-    {kWorldDesert, 'd', "砂漠", false},   {kWorldRoad, '=', "街道", false},
-    {kWorldBridge, 'b', "橋", false},     {kWorldHills, 'h', "丘陵", false},
-    {kWorldSnow, 's', "雪原", false},     {kWorldSwamp, 'w', "湿地", false},
-    {kWorldCoast, 'c', "海岸", false},    {kWorldRiver, 'r', "川", true},
+    {kWorldSea, '~', "海", true},          {kWorldPlains, '.', "平原", false},
+    {kWorldForest, 'f', "森", false},      {kWorldMountains, '^', "山脈", true},
+    {kWorldDesert, 'd', "砂漠", false},    {kWorldRoad, '=', "街道", false},
+    {kWorldBridge, 'b', "橋", false},      {kWorldHills, 'h', "丘陵", false},
+    {kWorldSnow, 's', "雪原", false},      {kWorldSwamp, 'w', "湿地", false},
+    {kWorldCoast, 'c', "海岸", false},     {kWorldRiver, 'r', "川", true},
     {kWorldWasteland, 'x', "荒野", false}, {kWorldVolcano, 'v', "火山", true},
     {kWorldShallows, 'o', "浅瀬", false},
 };
@@ -135,8 +135,8 @@ WorldMapData SampleWorldMap() {
 
     WorldLink forest = StageLink(kIconBattlefield, kForestStageLink, kFlagForestCleared);
     forest.m_bReenter = 1;  // may be played again for money and EX
-    WorldLink fort = Needing(StageLink(kIconCastle, kFortStageLink, kFlagFortCleared),
-                             kFlagForestCleared);
+    WorldLink fort =
+        Needing(StageLink(kIconCastle, kFortStageLink, kFlagFortCleared), kFlagForestCleared);
     fort.m_nEnding = ENDING_GAME_END;
     world.m_vecPlace = {
         MakePlace("はじまりの村", kVillageCell, {Link(LINK_ROAD, kIconVillage, 0)}),
