@@ -10,10 +10,10 @@
 #include <set>
 #include <vector>
 
-#include "data/data_paths.h"
 #include "data/database_tables.h"
 #include "data/globals.h"
 #include "data/stage_data.h"
+#include "data/stage_enemies.h"
 #include "data/world_map.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -187,7 +187,7 @@ TEST_F(SampleContent, UnitsKeepTheirClassesEquipmentSkillsAndBattleAi) {
             EXPECT_EQ(read.m_vecLearnable[k].m_nSkill, built.m_vecLearnable[k].m_nSkill);
     }
     CheckedVector<EnemyUnit> enemies;
-    ASSERT_TRUE(LoadTableFile(DataFileName[DATAFILE_ENEMY], enemies, EnemyUnit{}));
+    ASSERT_TRUE(LoadEnemyTable(enemies));
     auto builtEnemies = sample::SampleEnemies();
     ASSERT_EQ(enemies.size(), builtEnemies.size());
     for (int32_t i = 1; i < enemies.Size(); ++i) {

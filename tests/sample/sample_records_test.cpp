@@ -12,6 +12,7 @@
 #include "data/enemy_unit.h"
 #include "data/globals.h"
 #include "data/stage_data.h"
+#include "data/stage_enemies.h"
 #include "data/world_map.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -42,7 +43,7 @@ const RecordFile kRecordFiles[] = {
     {"data/database/Class.dat", "class"},       {"data/database/Friend.dat", "friend"},
     {"data/database/WorldMap.dat", "worldmap"}, {"data/database/StartEvent.dat", "startevent"},
     {"data/stg/Stage01.stg_000", "stage"},      {"data/stg/Stage01.stg_001", "stage"},
-    {"data/stg/Stage02.stg_000", "stage"},
+    {"data/stg/Stage02.stg_000", "stage"},      {"data/database/Enemy.dat", "enemy"},
 };
 
 // Loads a file as gamedata check does: by its kind, against what the game
@@ -91,29 +92,19 @@ TEST_F(SampleRecords, EveryFileLoadsAsGamedataChecksItAndRoundTripsByteForByte) 
     }
 }
 
-TEST_F(SampleRecords, EnemyTableLoadsAgainstTheTablesAndRoundTrips) {
-    // Enemy.dat is read at every stage start, after all the tables.
-    ASSERT_TRUE(LoadGameContext(sample_test::SampleGame().string(), "stage"));
-    const auto bytes = ReadSampleFile("data/database/Enemy.dat");
-    CheckedVector<EnemyUnit> enemies;
-    std::string error;
-    ASSERT_TRUE(LoadTableFromBytes(bytes, enemies, EnemyUnit{}, &error, nullptr, false)) << error;
-    EXPECT_TRUE(SaveTableToBytes(enemies) == bytes);
-    // When gamedata knows the kind, it checks the file the same way.
-    if (const FileKind* kind = FindKindForFile("Enemy.dat")) {
-        auto loaded = kind->load(bytes, error);
-        ASSERT_NE(loaded, nullptr) << error;
-        EXPECT_TRUE(loaded->Save() == bytes);
-    }
-    ASSERT_EQ(enemies.Size(), sample::kEnemyCount);
-    EXPECT_EQ(enemies[0].m_nClass, 0);
+TEST_F(SampleRecords, EveryPlacedEnemyIsSetUpAtItsStagesStart) {
+    ASSERT_TRUE(LoadSystemData());
+    ASSERT_TRUE(LoadDatabaseTables());
+    CheckedVector<EnemyUnit> table;
+    ASSERT_TRUE(LoadEnemyTable(table));
+    ASSERT_EQ(table.Size(), sample::kEnemyCount);
     bool skill = false, quick = false, conditional = false;
-    for (int32_t i = 1; i < enemies.Size(); ++i) {
+    for (int32_t i = 1; i < table.Size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NE(enemies[i].m_nClass, 0);
-        EXPECT_EQ(enemies[i].m_nSide, SIDE_ENEMY);
-        ASSERT_FALSE(enemies[i].m_vecAction.empty());
-        for (const ActionEntry& a : enemies[i].m_vecAction) {
+        EXPECT_NE(table[i].m_nClass, 0);
+        EXPECT_EQ(table[i].m_nSide, SIDE_ENEMY);
+        ASSERT_FALSE(table[i].m_vecAction.empty());
+        for (const ActionEntry& a : table[i].m_vecAction) {
             skill |= a.m_nKind == ACTION_SKILL;
             quick |= a.m_nKind == ACTION_QUICK;
             conditional |= !a.m_vecCondition.empty();
@@ -123,6 +114,25 @@ TEST_F(SampleRecords, EnemyTableLoadsAgainstTheTablesAndRoundTrips) {
         }
     }
     EXPECT_TRUE(skill && quick && conditional);
+    // Every placement names a record, so every one becomes a unit with the
+    // skills its battle AI uses.
+    for (const char* link : {sample::kForestStageLink, sample::kFortStageLink}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(LoadStageFile(link));
+        CheckedVector<EnemyUnit> units;
+        ASSERT_TRUE(LoadStageEnemies(units, Stage));
+        ASSERT_EQ(units.size(), Stage.m_vecPlacement.size());
+        for (const EnemyUnit& u : units) {
+            EXPECT_GT(u.m_Stat[STAT_HP].m_nValue, 0);
+            for (const ActionEntry& a : u.m_vecAction) {
+                if (a.m_nKind == ACTION_ATTACK) continue;
+                EXPECT_TRUE(
+                    std::any_of(u.m_vecSkill.begin(), u.m_vecSkill.end(),
+                                [&](const SkillSlot& s) { return s.m_nSkill == a.m_nSkill; }))
+                    << "skill " << a.m_nSkill;
+            }
+        }
+    }
 }
 
 TEST_F(SampleRecords, ThePlayersLoadersTakeEveryFile) {
