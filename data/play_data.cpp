@@ -30,7 +30,7 @@ void PlayData::RegisterMembers(Layout& L, int v) {
     if (v >= 100) L.AddInts("m_bLandInfo", &m_bLandInfo);
     L.AddInts("m_nSaveCursor", &m_nSaveCursor);
     L.AddInts("m_nDifficulty", &m_nDifficulty);
-    if (v >= 77) L.AddStrings("m_strBgm", m_strBgm, BGM_SLOTS);
+    if (v >= 77) L.AddStrings("m_strBgm", m_strBgm, BGMNAME_SLOTS);
 }
 
 void PlayData::Reset() {
@@ -131,11 +131,11 @@ void PlayData::StartNextCycle(const WorldArea& world) {
     m_nWorldY = world.m_nStartY;
 }
 
-void PlayData::SetBgmNames(const std::string names[BGM_SLOTS]) {
-    for (int i = 0; i < BGM_SLOTS; ++i) m_strBgm[i] = names[i];
+void PlayData::SetBgmNames(const std::string names[BGMNAME_SLOTS]) {
+    for (int i = 0; i < BGMNAME_SLOTS; ++i) m_strBgm[i] = names[i];
 }
 
 void PlayData::SetBgmName(int32_t index, const std::string& name) {
-    if (index < 0 || index >= BGM_SLOTS) return;
+    if (index < 0 || index >= BGMNAME_SLOTS) return;
     m_strBgm[index] = name;
 }

@@ -22,12 +22,14 @@ constexpr int PLAY_FLAGS = 1000;
 constexpr int PLAY_VARIABLES = 256;
 constexpr int32_t SHOP_GOODS_COUNT = 99;  // what an added shop item offers
 
-enum BgmSlot {
-    BGM_STAGE = 0,
-    BGM_BATTLE = 1,
-    BGM_WORLD = 2,  // the world map and the camp
-    BGM_TITLE = 3,
-    BGM_SLOTS = 4,
+// The slots of the four music names, in the order the files store them (not
+// the music numbers of the music manager).
+enum BgmNameSlot {
+    BGMNAME_STAGE = 0,
+    BGMNAME_BATTLE = 1,
+    BGMNAME_WORLD = 2,  // the world map and the camp
+    BGMNAME_TITLE = 3,
+    BGMNAME_SLOTS = 4,
 };
 
 // What the progress checks its world position against: the world map's size
@@ -65,7 +67,7 @@ public:
     // at the start. Everything else stays.
     void StartNextCycle();
     void StartNextCycle(const WorldArea& world);
-    void SetBgmNames(const std::string names[BGM_SLOTS]);
+    void SetBgmNames(const std::string names[BGMNAME_SLOTS]);
     // An index outside the four names (damaged event data) changes nothing.
     void SetBgmName(int32_t index, const std::string& name);
 
@@ -119,7 +121,7 @@ public:
     int32_t m_bLandInfo = 0;  // the stage shows the land window
     int32_t m_nSaveCursor = 0;
     int32_t m_nDifficulty = 0;
-    std::string m_strBgm[BGM_SLOTS];
+    std::string m_strBgm[BGMNAME_SLOTS];
 
     ItemSlotList m_vecItemBag;    // one slot per Item.dat record
     ItemSlotList m_vecShopGoods;  // sorted by item number

@@ -373,10 +373,10 @@ TEST_F(Progress, NextCycle) {
 
 TEST_F(Progress, MusicNames) {
     PlayData p;
-    const std::string names[BGM_SLOTS] = {"a", "b", "c", "d"};
+    const std::string names[BGMNAME_SLOTS] = {"a", "b", "c", "d"};
     p.SetBgmNames(names);
     EXPECT_EQ(p.m_strBgm[2], "c");
-    p.SetBgmName(BGM_BATTLE, "x");
+    p.SetBgmName(BGMNAME_BATTLE, "x");
     EXPECT_EQ(p.m_strBgm[1], "x");
     for (int32_t bad : {-1, 4, 1000}) p.SetBgmName(bad, "y");
     EXPECT_EQ(p.m_strBgm[0], "a");

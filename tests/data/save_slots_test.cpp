@@ -119,7 +119,7 @@ protected:
         Play.m_nMoney = 1500;
         Play.m_nScout = 3;
         Play.m_nDifficulty = 2;
-        Play.m_strBgm[BGM_STAGE] = "bgm\\stage.mid";
+        Play.m_strBgm[BGMNAME_STAGE] = "bgm\\stage.mid";
         Play.m_vecItemBag.assign(5, ItemSlot{});
         Play.m_vecItemBag[3].m_nItem = 3;
         Play.m_vecItemBag[3].m_nCount = 7;
@@ -358,7 +358,7 @@ TEST_F(SaveSlots, OlderSavesReadThePoolInPlace) {
     vecParty[5].m_bRandomName = 0;
     vecParty[0].m_bNoRelease = 1;
     vecParty[0].m_bRandomName = 1;
-    Play.m_strBgm[BGM_STAGE] = "kept";
+    Play.m_strBgm[BGMNAME_STAGE] = "kept";
     Play.m_vecShopGoods = {ItemSlot{}};
     Play.m_vecShopGoods[0].m_nItem = 2;
     Play.m_nDirection = 2;
@@ -375,7 +375,7 @@ TEST_F(SaveSlots, OlderSavesReadThePoolInPlace) {
     EXPECT_EQ(Play.m_vecHire[0].m_bNoRelease, 0);
     EXPECT_EQ(Play.m_vecHire[0].m_bRandomName, 1);
     // ...and the progress keeps its own, but for the upgrades.
-    EXPECT_EQ(Play.m_strBgm[BGM_STAGE], "kept");
+    EXPECT_EQ(Play.m_strBgm[BGMNAME_STAGE], "kept");
     ASSERT_EQ(Play.m_vecShopGoods.size(), 1u);
     EXPECT_EQ(Play.m_vecShopGoods[0].m_nItem, 2);
     EXPECT_EQ(Play.m_nDirection, 0);
