@@ -39,13 +39,14 @@ bool RemakeRecord(SurfaceData& sd, size_t position) {
     if (HasFile(sd)) {
         const bool hadPixels = dt.lpTexture != nullptr;
         const std::string file = sd.szFileName;
-        const int32_t result =
-            DDCreateSurfaceFromFile(sd, file, dt.bColorKey, g_nBpp, sd.nMemType, dt.nDTMemType, alias,
-                                    dt.lpIndexMap.empty() ? 0 : 1, sd.nMirrorW, sd.nMirrorH, 1);
+        const int32_t result = DDCreateSurfaceFromFile(
+            sd, file, dt.bColorKey, g_nBpp, sd.nMemType, dt.nDTMemType, alias,
+            dt.lpIndexMap.empty() ? 0 : 1, sd.nMirrorW, sd.nMirrorH, 1);
         if (result != 0) TraceLog("Err");
         return result == 0 && !hadPixels && sd.lpDT && sd.lpDT->lpTexture;
     }
-    if (!DDCreateSurface(sd, sd.nWidth, sd.nHeight, dt.bColorKey, sd.nMemType, dt.nDTMemType, alias, 1))
+    if (!DDCreateSurface(sd, sd.nWidth, sd.nHeight, dt.bColorKey, sd.nMemType, dt.nDTMemType, alias,
+                         1))
         TraceLog("Err");
     sd.bLost = 1;
     return false;
@@ -75,7 +76,8 @@ int DDRestoreSurface(std::vector<const SurfaceData*>* reloaded) {
     lpDevice->state = DeviceState::Ok;
     DDSetRenderStates();
     if (BackBuffer.lpDT)
-        BackBuffer.lpDT->lpTexture = std::make_unique<Image>(BackBuffer.nWidth, BackBuffer.nHeight, lpDTCon->fmtBack);
+        BackBuffer.lpDT->lpTexture =
+            std::make_unique<Image>(BackBuffer.nWidth, BackBuffer.nHeight, lpDTCon->fmtBack);
     for (size_t i = 0; i < records.size(); ++i) {
         SurfaceData& sd = *records[i];
         if (!sd.lpDT) continue;
@@ -153,5 +155,6 @@ void DDSimulateUserReturn() {
 }
 
 void DDSimulateSurfaceLoss(SurfaceData& sd) {
-    if (!lpDTCon) LoseDirectDrawSurface(sd, &sd == &PrimarySD || &sd == &BackBuffer || sd.nMemType == 0);
+    if (!lpDTCon)
+        LoseDirectDrawSurface(sd, &sd == &PrimarySD || &sd == &BackBuffer || sd.nMemType == 0);
 }

@@ -29,8 +29,9 @@ bool DrawFadeQuad(double angle) {
     stage.alphaOp = TextureOp::SelectArg2;
     stage.alphaArg2 = TextureArg::Diffuse;
     lpDevice->stage = stage;
-    const Quad quad{0, 0, BackBuffer.nWidth, BackBuffer.nHeight, 0, 0, BackBuffer.nTexWidth,
-                    BackBuffer.nTexHeight, alpha << 24};
+    const Quad quad{0,          0, BackBuffer.nWidth,    BackBuffer.nHeight,
+                    0,          0, BackBuffer.nTexWidth, BackBuffer.nTexHeight,
+                    alpha << 24};
     DrawQuad(*BackBuffer.Pixels(), quad, nullptr, stage, lpDevice->states.dwTextureFactor);
     EndTargetDraw();
     return lpDTCon->lpDefaultRT && lpDTCon->lpDefaultRT->Pixels() &&
@@ -46,7 +47,8 @@ void DrawDirectDrawStep(Palette256& dst, int32_t first, int32_t last, uint8_t re
         first = std::max(first, 0);
         last = std::min(last, 255);
         if (lpDDPalette)
-            for (int32_t i = first; i <= last; ++i) lpDDPalette->entries[size_t(i)] = dst[size_t(i)];
+            for (int32_t i = first; i <= last; ++i)
+                lpDDPalette->entries[size_t(i)] = dst[size_t(i)];
     } else {
         DDFade_UnPal(BackBuffer, w, red, green, blue, FadeSD);
     }
@@ -124,15 +126,17 @@ int DDFade_UnPal(SurfaceData& dst, int32_t w, uint8_t red, uint8_t green, uint8_
     auto blend = [&](int64_t colour, int64_t c) { return (colour * keep + int64_t(w) * c) >> 8; };
     if (g_nBpp == 16) {
         const ChannelTable& t = TextureChannels;
-        const uint32_t rm = uint32_t(t.nRedMask), gm = uint32_t(t.nGreenMask), bm = uint32_t(t.nBlueMask);
+        const uint32_t rm = uint32_t(t.nRedMask), gm = uint32_t(t.nGreenMask),
+                       bm = uint32_t(t.nBlueMask);
         auto channel = [&](uint8_t colour, uint32_t c, uint32_t mask) {
             return uint32_t(blend(colour, WidenTrunc(c, mask)) * mask / 255);
         };
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) {
                 const uint32_t p = from->Get(x, y);
-                to->Set(x, y, t.Pack(channel(red, t.Red(p), rm), channel(green, t.Green(p), gm),
-                                     channel(blue, t.Blue(p), bm)));
+                to->Set(x, y,
+                        t.Pack(channel(red, t.Red(p), rm), channel(green, t.Green(p), gm),
+                               channel(blue, t.Blue(p), bm)));
             }
     } else if (g_nBpp == 32) {
         for (int32_t y = 0; y < height; ++y)

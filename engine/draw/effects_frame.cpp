@@ -38,9 +38,11 @@ int DDWaveBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, in
         const int32_t start = int32_t(t);
         const int32_t size = int32_t(std::min<int64_t>(s, n - t));
         if (columns == 1)
-            DDBlt(dst, wrap::Add(dx, start), wrap::Add(dy, offset), size, h, src, wrap::Add(sx, start), sy, key);
+            DDBlt(dst, wrap::Add(dx, start), wrap::Add(dy, offset), size, h, src,
+                  wrap::Add(sx, start), sy, key);
         else
-            DDBlt(dst, wrap::Add(dx, offset), wrap::Add(dy, start), w, size, src, sx, wrap::Add(sy, start), key);
+            DDBlt(dst, wrap::Add(dx, offset), wrap::Add(dy, start), w, size, src, sx,
+                  wrap::Add(sy, start), key);
     }
     return batch.End();
 }
@@ -56,9 +58,11 @@ int DDStripeBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, 
             const int32_t at = wrap::Mul(i, s);
             const int32_t push = first == 1 ? wrap::Neg(f) : f;
             if (columns == 1)
-                DDBlt(dst, wrap::Add(dx, at), wrap::Add(dy, push), s, h, src, wrap::Add(sx, at), sy, key);
+                DDBlt(dst, wrap::Add(dx, at), wrap::Add(dy, push), s, h, src, wrap::Add(sx, at), sy,
+                      key);
             else
-                DDBlt(dst, wrap::Add(dx, push), wrap::Add(dy, at), w, s, src, sx, wrap::Add(sy, at), key);
+                DDBlt(dst, wrap::Add(dx, push), wrap::Add(dy, at), w, s, src, sx, wrap::Add(sy, at),
+                      key);
         }
     }
     return batch.End();

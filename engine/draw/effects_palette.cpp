@@ -27,8 +27,9 @@ void DDBlendPalette(Palette256& dst, int32_t first, int32_t last, int32_t w, uin
     if (!ClipRange(first, last)) return;
     for (int32_t i = first; i <= last; ++i) {
         const PALETTEENTRY s = src[size_t(i)];
-        dst[size_t(i)] = PALETTEENTRY{BlendChannel(red, s.peRed, w), BlendChannel(green, s.peGreen, w),
-                                      BlendChannel(blue, s.peBlue, w), PC_RESERVED};
+        dst[size_t(i)] =
+            PALETTEENTRY{BlendChannel(red, s.peRed, w), BlendChannel(green, s.peGreen, w),
+                         BlendChannel(blue, s.peBlue, w), PC_RESERVED};
     }
 }
 
@@ -62,7 +63,8 @@ int DDChangeColor(SurfaceData& sd, int32_t x, int32_t y, int32_t w, int32_t h,
     const ChannelTable& t = TextureChannels;
     const bool d3d = lpDTCon != nullptr;
     if (g_nBpp == 16) {
-        const uint32_t rm = uint32_t(t.nRedMask), gm = uint32_t(t.nGreenMask), bm = uint32_t(t.nBlueMask);
+        const uint32_t rm = uint32_t(t.nRedMask), gm = uint32_t(t.nGreenMask),
+                       bm = uint32_t(t.nBlueMask);
         if (d3d) TraceLog("DDChangeColor 16bit");
         for (int64_t yy = top; yy < bottom; ++yy) {
             for (int64_t xx = left; xx < right; ++xx) {
@@ -99,14 +101,15 @@ int DDChangeColor(SurfaceData& sd, int32_t x, int32_t y, int32_t w, int32_t h,
                 for (size_t j = 0; j < n; ++j) {
                     const PALETTEENTRY& o = oldColors[j];
                     const PALETTEENTRY& c = newColors[j];
-                    const uint32_t oldRgb = (uint32_t{o.peRed} << 16) | (uint32_t{o.peGreen} << 8) | o.peBlue;
+                    const uint32_t oldRgb =
+                        (uint32_t{o.peRed} << 16) | (uint32_t{o.peGreen} << 8) | o.peBlue;
                     if ((p & 0x00FFFFFFu) != oldRgb) continue;
                     image.Set(int32_t(xx), int32_t(yy),
-                              (p & 0xFF000000u) | (uint32_t{c.peRed} << 16) | (uint32_t{c.peGreen} << 8) |
-                                  c.peBlue);
+                              (p & 0xFF000000u) | (uint32_t{c.peRed} << 16) |
+                                  (uint32_t{c.peGreen} << 8) | c.peBlue);
                     if (d3d && !traced) {
-                        TraceLogF("chg (%d,%d,%d) -> (%d,%d,%d)", o.peRed, o.peGreen, o.peBlue, c.peRed,
-                                  c.peGreen, c.peBlue);
+                        TraceLogF("chg (%d,%d,%d) -> (%d,%d,%d)", o.peRed, o.peGreen, o.peBlue,
+                                  c.peRed, c.peGreen, c.peBlue);
                         traced = true;
                     }
                     break;

@@ -51,13 +51,15 @@ void ShiftSpritePaletteIndices(SurfaceData& sd) {
                 continue;
             }
             if (g_nBpp == 32) {
-                image.Set(x, y, (image.Get(x, y) & 0xFF000000u) | (uint32_t{e.peRed} << 16) |
-                                    (uint32_t{e.peGreen} << 8) | e.peBlue);
+                image.Set(x, y,
+                          (image.Get(x, y) & 0xFF000000u) | (uint32_t{e.peRed} << 16) |
+                              (uint32_t{e.peGreen} << 8) | e.peBlue);
             } else if (g_nBpp == 16 && d3d) {
-                image.Set(x, y, t.Pack(ReduceTrunc(e.peRed, uint32_t(t.nRedMask)),
-                                       ReduceTrunc(e.peGreen, uint32_t(t.nGreenMask)),
-                                       ReduceTrunc(e.peBlue, uint32_t(t.nBlueMask))) |
-                                    (1u << t.nAlphaShift));
+                image.Set(x, y,
+                          t.Pack(ReduceTrunc(e.peRed, uint32_t(t.nRedMask)),
+                                 ReduceTrunc(e.peGreen, uint32_t(t.nGreenMask)),
+                                 ReduceTrunc(e.peBlue, uint32_t(t.nBlueMask))) |
+                              (1u << t.nAlphaShift));
             } else if (g_nBpp == 16) {
                 image.Set(x, y, DDPalToRGB16(e));
             }

@@ -66,15 +66,15 @@ TEST_P(Effects, WaveRowsAndColumns) {
         int32_t surface, key, columns;
     };
     const Wave waves[] = {
-        {20, 20, 144, 96, 2, 12.5, 30.0, 4, 7, 1, 0},     // rows, keyed
-        {250, 20, 144, 96, 5, 20.0, 0.0, 1, 7, 0, 0},     // the game-over form: rows of 1, unkeyed
-        {20, 250, 64, 64, 3, 9.0, 45.0, 5, 12, 0, 1},     // columns, remainder strip of 4
-        {600, 300, 144, 96, 1, 30.0, 90.0, 7, 7, 1, 0},   // off the right edge
+        {20, 20, 144, 96, 2, 12.5, 30.0, 4, 7, 1, 0},    // rows, keyed
+        {250, 20, 144, 96, 5, 20.0, 0.0, 1, 7, 0, 0},    // the game-over form: rows of 1, unkeyed
+        {20, 250, 64, 64, 3, 9.0, 45.0, 5, 12, 0, 1},    // columns, remainder strip of 4
+        {600, 300, 144, 96, 1, 30.0, 90.0, 7, 7, 1, 0},  // off the right edge
     };
     for (const Wave& v : waves) {
         const Sheet& sheet = v.surface == 7 ? CharacterSheet() : MapChipSheet();
-        EXPECT_EQ(DDWaveBlt(BackBuffer, v.dx, v.dy, v.w, v.h, v.k, v.amplitude, v.phase, v.s, Surfaces[v.surface],
-                            0, 0, v.key, v.columns),
+        EXPECT_EQ(DDWaveBlt(BackBuffer, v.dx, v.dy, v.w, v.h, v.k, v.amplitude, v.phase, v.s,
+                            Surfaces[v.surface], 0, 0, v.key, v.columns),
                   0);
         const int32_t n = v.columns ? v.w : v.h;
         for (int32_t i = 0, t = 0; t < n; ++i, t += v.s) {
@@ -112,7 +112,9 @@ TEST_P(Effects, WaveWithoutStripsDrawsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, Effects, ::testing::ValuesIn(kAllModes),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST(WaveAngles, SinInDegreesSitsOnItsFloatingPointEdges) {
     // sin 30 degrees evaluates just below one half: the truncations of the

@@ -35,15 +35,20 @@ Picture Faded(const Picture& base, Mode mode, double angle) {
             if (info.bpp == 32) {
                 p = Pack(ch(r), ch(g), ch(b));
             } else {
-                const PixelFormat back = info.windowed ? PixelFormat::ARGB1555 : PixelFormat::RGB565;
-                p = FetchArgb(back, StoreRounded(back, MakeArgb(255, ch(r), ch(g), ch(b)))) & 0xFFFFFFu;
+                const PixelFormat back =
+                    info.windowed ? PixelFormat::ARGB1555 : PixelFormat::RGB565;
+                p = FetchArgb(back, StoreRounded(back, MakeArgb(255, ch(r), ch(g), ch(b)))) &
+                    0xFFFFFFu;
             }
         } else {
             const uint32_t w = uint32_t(std::trunc(256.0 * sine));
             if (info.bpp == 16) {
                 // The 5-6-5 channels widened, weighted and reduced again.
-                auto ch = [w](uint32_t raw, uint32_t mask) { return ((raw * 255 / mask) * w >> 8) * mask / 255; };
-                const uint32_t raw = (ch(r >> 3, 31) << 11) | (ch(g >> 2, 63) << 5) | ch(b >> 3, 31);
+                auto ch = [w](uint32_t raw, uint32_t mask) {
+                    return ((raw * 255 / mask) * w >> 8) * mask / 255;
+                };
+                const uint32_t raw =
+                    (ch(r >> 3, 31) << 11) | (ch(g >> 2, 63) << 5) | ch(b >> 3, 31);
                 p = FetchArgb(PixelFormat::RGB565, raw) & 0xFFFFFFu;
             } else {
                 // 32 bits per pixel and the 8-bit palette weigh alike.
@@ -62,7 +67,8 @@ protected:
         ASSERT_TRUE(Start(mode));
         ASSERT_TRUE(DDLoadSurfaces(Surfaces, {7, 12}));
     }
-    bool Out(double step = 10, bool reset = false, uint8_t red = 0, uint8_t green = 0, uint8_t blue = 0) {
+    bool Out(double step = 10, bool reset = false, uint8_t red = 0, uint8_t green = 0,
+             uint8_t blue = 0) {
         return DDFadeOut(DisplayPalette, 0, 255, red, green, blue, step, PaletteTable, reset);
     }
     bool In(double step = 10, bool reset = false) {
@@ -92,8 +98,9 @@ TEST_P(FadeFrames, FadeOutThenInShowTheWeightedPicture) {
             EXPECT_EQ(done, call == 10) << (fadeIn ? "in" : "out") << " call " << call;
             if (call != 1 && call != 4 && call != 7 && call != 10) continue;
             const double angle = fadeIn ? 10.0 * (call - 1) : 90.0 - 10.0 * (call - 1);
-            EXPECT_TRUE(SamePicture(shown, Faded(base, GetParam(), angle),
-                                    Name(std::string(fadeIn ? "in" : "out") + std::to_string(call))));
+            EXPECT_TRUE(
+                SamePicture(shown, Faded(base, GetParam(), angle),
+                            Name(std::string(fadeIn ? "in" : "out") + std::to_string(call))));
         }
     }
     EXPECT_EQ(g_FadeAngles.dD3DOut, 90.0);
@@ -111,8 +118,9 @@ TEST_P(FadeFrames, DirectDrawShowsTheSnapshotWhileTheSceneChanges) {
     const Picture shown = Frame(false, nullptr, 100);
     const ModeInfo info = InfoOf(GetParam());
     const bool snapshot = !info.d3d && info.bpp != 8;
-    EXPECT_TRUE(SamePicture(shown, Faded(FadeScenePicture(GetParam(), snapshot ? 16 : 100), GetParam(), 80.0),
-                            Name("snapshot")));
+    EXPECT_TRUE(SamePicture(
+        shown, Faded(FadeScenePicture(GetParam(), snapshot ? 16 : 100), GetParam(), 80.0),
+        Name("snapshot")));
 }
 
 TEST_P(FadeFrames, ResetFinishesAFadeInOneCall) {
@@ -127,12 +135,15 @@ TEST_P(FadeFrames, ResetFinishesAFadeInOneCall) {
     // Both angles are at their start again: the next fade-out begins with
     // the picture.
     bool done = true;
-    EXPECT_TRUE(SamePicture(Frame(false, &done), Faded(base, GetParam(), 90.0), Name("after-reset")));
+    EXPECT_TRUE(
+        SamePicture(Frame(false, &done), Faded(base, GetParam(), 90.0), Name("after-reset")));
     EXPECT_FALSE(done);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, FadeFrames, ::testing::ValuesIn(kAllModes),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST_F(FadeTest, EndFramesAgreeAcrossBackEnds) {
     // A fade-out ends black everywhere; a fade-in ends with the picture
@@ -149,7 +160,8 @@ TEST_F(FadeTest, EndFramesAgreeAcrossBackEnds) {
         EXPECT_TRUE(SamePicture(shown, Black(), Name("out-end")));
         for (int32_t call = 1; call <= 10; ++call) {
             shown = Frame(true, &done);
-            if (call == 4 && (mode == Mode::DD32Full || mode == Mode::DD8Full)) fourthSteps.push_back(shown);
+            if (call == 4 && (mode == Mode::DD32Full || mode == Mode::DD8Full))
+                fourthSteps.push_back(shown);
         }
         EXPECT_TRUE(done);
         if (InfoOf(mode).bpp != 16) inEnds.push_back(shown);
@@ -189,8 +201,11 @@ TEST_P(FadeAcrossScenes, AnUnfinishedFadeContinuesAtTheNextFadeOfItsDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FadeAcrossScenes,
-                         ::testing::Values(Mode::D3D32Window, Mode::D3D16Full, Mode::DD32Window, Mode::DD8Full),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         ::testing::Values(Mode::D3D32Window, Mode::D3D16Full, Mode::DD32Window,
+                                           Mode::DD8Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST_F(FadeTest, EachBackEndKeepsItsOwnAngles) {
     Begin(Mode::D3D32Window);
@@ -227,7 +242,9 @@ TEST_F(FadeTest, EightBitFadesChangeOnlyTheDevicePalette) {
     }
     for (int32_t i = 0; i < 256; ++i) {
         const PALETTEENTRY& e = table[size_t(i)];
-        EXPECT_EQ(lpDDPalette->entries[size_t(i)], (PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, PC_RESERVED})) << i;
+        EXPECT_EQ(lpDDPalette->entries[size_t(i)],
+                  (PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, PC_RESERVED}))
+            << i;
     }
     // A range fades only its own entries.
     DDFadeOut(DisplayPalette, 192, 255, 0, 0, 0, 10, PaletteTable, true);
@@ -271,8 +288,8 @@ TEST(FadeSteps, StepForFrameRate) {
         int32_t frameRate;
         int32_t step;
     };
-    const Case cases[] = {{60, 10}, {30, 20}, {50, 12}, {120, 5}, {144, 4}, {7, 85}, {1, 600},
-                          {600, 1}, {1000, 1}, {100000, 1}, {0, 10}, {-30, 10}};
+    const Case cases[] = {{60, 10}, {30, 20}, {50, 12},  {120, 5},    {144, 4}, {7, 85},
+                          {1, 600}, {600, 1}, {1000, 1}, {100000, 1}, {0, 10},  {-30, 10}};
     for (const Case& c : cases) EXPECT_EQ(FadeStepForFrameRate(c.frameRate), c.step) << c.frameRate;
 }
 
@@ -296,7 +313,8 @@ TEST_P(FadeCalls, CallsUntilAFadeEnds) {
         int32_t frameRate;
         int32_t calls;  // either direction: ceil(90 / step) + 1
     };
-    const Case cases[] = {{60, 10}, {30, 6}, {50, 9}, {120, 19}, {144, 24}, {7, 3}, {1, 2}, {1000, 91}, {0, 10}};
+    const Case cases[] = {{60, 10}, {30, 6}, {50, 9},    {120, 19}, {144, 24},
+                          {7, 3},   {1, 2},  {1000, 91}, {0, 10}};
     for (const Case& c : cases) {
         const double step = FadeStepForFrameRate(c.frameRate);
         EXPECT_EQ(CountCalls(false, step), c.calls) << "out at " << c.frameRate;
@@ -308,8 +326,11 @@ TEST_P(FadeCalls, CallsUntilAFadeEnds) {
     EXPECT_EQ(CountCalls(false, std::numeric_limits<double>::quiet_NaN()), 91);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FadeCalls, ::testing::Values(Mode::D3D32Window, Mode::DD32Window, Mode::DD8Full),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, FadeCalls,
+                         ::testing::Values(Mode::D3D32Window, Mode::DD32Window, Mode::DD8Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST(FadeWeights, AnglesOnTheirFloatingPointEdges) {
     struct Case {
@@ -317,7 +338,8 @@ TEST(FadeWeights, AnglesOnTheirFloatingPointEdges) {
         int32_t alpha, weight;
     };
     // sin 30 degrees is just below one half.
-    const Case cases[] = {{90, 0, 256}, {80, 4, 252}, {60, 35, 221}, {30, 128, 127}, {10, 211, 44}, {0, 255, 0}};
+    const Case cases[] = {{90, 0, 256},   {80, 4, 252},  {60, 35, 221},
+                          {30, 128, 127}, {10, 211, 44}, {0, 255, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(FadeQuadAlpha(c.angle), c.alpha) << c.angle;
         EXPECT_EQ(FadeBlendWeight(c.angle), c.weight) << c.angle;

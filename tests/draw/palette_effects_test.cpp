@@ -8,11 +8,14 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 Palette256 Numbered() {
     Palette256 p;
-    for (int32_t i = 0; i < 256; ++i) p[size_t(i)] = PALETTEENTRY{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
+    for (int32_t i = 0; i < 256; ++i)
+        p[size_t(i)] = PALETTEENTRY{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
     return p;
 }
 
@@ -22,7 +25,7 @@ TEST(BlendPalette, WeighsTheRangeBetweenColourAndSource) {
     DDBlendPalette(dst, 10, 20, 256, 255, 255, 255, src);
     for (int32_t i = 10; i <= 20; ++i)
         EXPECT_EQ(dst[size_t(i)], (PALETTEENTRY{src[size_t(i)].peRed, src[size_t(i)].peGreen,
-                                                 src[size_t(i)].peBlue, PC_RESERVED}));
+                                                src[size_t(i)].peBlue, PC_RESERVED}));
     EXPECT_EQ(dst[9], PALETTEENTRY{});
     EXPECT_EQ(dst[21], PALETTEENTRY{});
     DDBlendPalette(dst, 0, 255, 0, 7, 8, 9, src);
@@ -30,8 +33,8 @@ TEST(BlendPalette, WeighsTheRangeBetweenColourAndSource) {
     // (colour x (256 - w) + source x w) >> 8, in place.
     Palette256 p = src;
     DDBlendPalette(p, 200, 200, 64, 255, 0, 100, p);
-    EXPECT_EQ(p[200], (PALETTEENTRY{(255 * 192 + 200 * 64) >> 8, (55 * 64) >> 8, (100 * 192 + 100 * 64) >> 8,
-                                    PC_RESERVED}));
+    EXPECT_EQ(p[200], (PALETTEENTRY{(255 * 192 + 200 * 64) >> 8, (55 * 64) >> 8,
+                                    (100 * 192 + 100 * 64) >> 8, PC_RESERVED}));
     // Only the entries that exist.
     p = src;
     DDBlendPalette(p, -5, 300, 0, 1, 2, 3, src);
@@ -69,7 +72,8 @@ TEST_F(RotatePalette, RotatesWithinTheRange) {
             Palette256 dst{};
             DDRotatePalette(dst, c.first, c.last, c.count, c.direction, src);
             for (auto [entry, from] : c.moved)
-                EXPECT_EQ(dst[size_t(entry)], src[size_t(from)]) << c.first << ".." << c.last << " by " << c.count;
+                EXPECT_EQ(dst[size_t(entry)], src[size_t(from)])
+                    << c.first << ".." << c.last << " by " << c.count;
             EXPECT_EQ(dst[191], src[191]);
             EXPECT_EQ(dst[240], src[240]);
         }
@@ -128,13 +132,17 @@ TEST_P(ChangeColor, TheFirstMatchingOldColourDecidesInsideTheRectangle) {
     Bands(expected.Get(), {{32, 101}, {18, 100}, {10, 41}, {4, 100}, {32, 42}});
     EXPECT_EQ(Raw(Surfaces[18]), Raw(expected.Get()));
     if (InfoOf(GetParam()).d3d) {
-        EXPECT_TRUE(Contains(TraceText(), InfoOf(GetParam()).bpp == 16 ? "DDChangeColor 16bit" : "chg ("));
+        EXPECT_TRUE(
+            Contains(TraceText(), InfoOf(GetParam()).bpp == 16 ? "DDChangeColor 16bit" : "chg ("));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChangeColor,
-                         ::testing::Values(Mode::D3D16Full, Mode::D3D32Window, Mode::DD16Full, Mode::DD32Window),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         ::testing::Values(Mode::D3D16Full, Mode::D3D32Window, Mode::DD16Full,
+                                           Mode::DD32Window),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST_F(DrawLayerTest, ChangeColorUnderDirect3D16MatchesBothWaysAndSkipsTransparentPixels) {
     ASSERT_TRUE(Start(Mode::D3D16Full));
@@ -144,8 +152,9 @@ TEST_F(DrawLayerTest, ChangeColorUnderDirect3D16MatchesBothWaysAndSkipsTranspare
         SurfaceLock lock;
         ASSERT_TRUE(lock.Lock(sd));
         lock.Pixels().Set(0, 0, 0x8000u | (1u << 10) | (1u << 5) | 1u);  // channels 1: widened 8
-        lock.Pixels().Set(1, 0, 0x8000u | (2u << 10) | (2u << 5) | 2u);  // channels 2: 8 reduces to 0
-        lock.Pixels().Set(2, 0, 0);                                        // transparent
+        lock.Pixels().Set(1, 0,
+                          0x8000u | (2u << 10) | (2u << 5) | 2u);  // channels 2: 8 reduces to 0
+        lock.Pixels().Set(2, 0, 0);                                // transparent
     }
     const PALETTEENTRY oldColors[] = {{8, 8, 8, 0}, {0, 0, 0, 0}};
     const PALETTEENTRY newColors[] = {{255, 0, 0, 0}, {0, 255, 0, 0}};

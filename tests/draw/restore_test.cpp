@@ -12,12 +12,15 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<uint8_t> BytesOf(const SurfaceData& sd) {
     const Image* image = sd.Pixels();
     if (!image) return {};
-    const size_t size = size_t(image->Pitch()) * size_t(image->Height()) * size_t(image->BytesPerPixel());
+    const size_t size =
+        size_t(image->Pitch()) * size_t(image->Height()) * size_t(image->BytesPerPixel());
     return std::vector<uint8_t>(image->Bits(), image->Bits() + size);
 }
 
@@ -144,8 +147,11 @@ TEST_P(Direct3DRestore, WhileTheUserIsAwayTheRestoreFailsAndIsAskedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Direct3DRestore,
-                         ::testing::Values(Mode::D3D32Window, Mode::D3D32Full, Mode::D3D16Window, Mode::D3D16Full),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         ::testing::Values(Mode::D3D32Window, Mode::D3D32Full, Mode::D3D16Window,
+                                           Mode::D3D16Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST_F(RestoreTest, ASpriteSheetThatFellBackToSystemMemoryIsNotRecolouredAgain) {
     // Out of video memory at its load, surface 14 lives in system memory:
@@ -228,8 +234,11 @@ TEST_P(DirectDrawRestore, OnlyALostPrimaryStartsTheRestore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DirectDrawRestore,
-                         ::testing::Values(Mode::DD32Window, Mode::DD32Full, Mode::DD16Full, Mode::DD8Full),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         ::testing::Values(Mode::DD32Window, Mode::DD32Full, Mode::DD16Full,
+                                           Mode::DD8Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 TEST_F(RestoreTest, AMirroredVideoSurfaceIsCopiedAgainMirrored) {
     SurfaceDefs[8].nMemType = 0;

@@ -34,7 +34,8 @@ uint8_t MapIndex(Mode mode, uint8_t i) {
     auto form = [&](int32_t n) {
         const BmpRgb c = FixtureColor(n);
         const uint32_t gMask = info.d3d ? 31 : 63;
-        return (uint32_t(c.r) * 31 / 255 << 16) | (uint32_t(c.g) * gMask / 255 << 8) | (uint32_t(c.b) * 31 / 255);
+        return (uint32_t(c.r) * 31 / 255 << 16) | (uint32_t(c.g) * gMask / 255 << 8) |
+               (uint32_t(c.b) * 31 / 255);
     };
     for (int32_t k = 0; k < 256; ++k)
         if (form(k) == form(i)) return uint8_t(k);
@@ -63,7 +64,8 @@ TEST_P(SpriteRecolour, IndicesSevenTo181ButFortyThreeMoveUpByThree) {
             if (i == 0) continue;
             const uint8_t m = MapIndex(GetParam(), i);
             const uint8_t j = Shifted(m);
-            const uint32_t colour = j == m ? ModelOf(GetParam()).sheet(i) : ShiftedColour(GetParam(), j);
+            const uint32_t colour =
+                j == m ? ModelOf(GetParam()).sheet(i) : ShiftedColour(GetParam(), j);
             (j == m ? sawUnshifted : sawShifted) = true;
             expected.At(10 + x, 10 + y) = colour;
             expected.At(60 + x, 10 + y) = colour;
@@ -79,13 +81,17 @@ TEST_P(SpriteRecolour, IndicesSevenTo181ButFortyThreeMoveUpByThree) {
     const int32_t pitch = sd.Pixels()->Pitch();
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 32; ++x)
-            ASSERT_EQ(map[size_t(y * pitch + x)], sheet.index(x, y) ? Shifted(MapIndex(GetParam(), sheet.index(x, y))) : 0)
+            ASSERT_EQ(map[size_t(y * pitch + x)],
+                      sheet.index(x, y) ? Shifted(MapIndex(GetParam(), sheet.index(x, y))) : 0)
                 << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, SpriteRecolour,
-                         ::testing::Values(Mode::D3D32Window, Mode::D3D32Full, Mode::D3D16Window, Mode::D3D16Full,
-                                           Mode::DD32Window, Mode::DD32Full, Mode::DD16Full, Mode::DD8Full),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+                         ::testing::Values(Mode::D3D32Window, Mode::D3D32Full, Mode::D3D16Window,
+                                           Mode::D3D16Full, Mode::DD32Window, Mode::DD32Full,
+                                           Mode::DD16Full, Mode::DD8Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 }  // namespace
