@@ -6,6 +6,8 @@
 #include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_setup.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/fast_font.h"
+#include "engine/draw/font.h"
 #include "engine/draw/sprite_recolour.h"
 #include "engine/draw/surface_table.h"
 #include "engine/util/log.h"
@@ -25,8 +27,8 @@ void LoseDirectDrawSurface(SurfaceData& sd, bool videoMemory) {
     if (videoMemory) ForgetPixels(sd);
 }
 
-void RunHook(const std::function<void()>& hook) {
-    if (hook) hook();
+void RestoreFonts() {
+    for (Font* font : FontList) font->Restore();
 }
 
 // Step 7 of the reset: one record of SurfaceList made again; true when it
@@ -65,7 +67,9 @@ int DDRestoreSurface(std::vector<const SurfaceData*>* reloaded) {
     const std::vector<SurfaceData*> records = SurfaceList;
     for (SurfaceData* sd : records)
         if (sd->lpDT && sd->lpDT->nDTMemType != DTMEMORYTYPE_SYSTEM) sd->lpDT->lpTexture.reset();
-    RunHook(g_FontLostDeviceHook);
+    // The fonts hold no device objects of their own: their Work textures are
+    // in SurfaceList.
+    for (size_t i = 0; i < FontList.size(); ++i) TraceLogF("Font i = %d", int(i));
     if (BackBuffer.lpDT) BackBuffer.lpDT->lpTexture.reset();
     TraceLog("a-");
     if (lpDevice->state != DeviceState::NotReset) {
@@ -83,7 +87,7 @@ int DDRestoreSurface(std::vector<const SurfaceData*>* reloaded) {
         if (!sd.lpDT) continue;
         if (RemakeRecord(sd, i) && reloaded) reloaded->push_back(&sd);
     }
-    RunHook(g_FontRestoreHook);
+    RestoreFonts();
     if (!g_bDDWindowed && g_hDDWnd) g_hDDWnd->SetMinimized(false);
     TraceLog("Restore Out");
     return 1;
@@ -110,7 +114,7 @@ bool DDRestore() {
         }
     }
     if (g_nBpp == 8 && lpDDPalette) lpDDPalette->entries = DisplayPalette;
-    RunHook(g_FontRestoreHook);
+    RestoreFonts();
     return true;
 }
 
@@ -122,9 +126,6 @@ int HandleDeviceRestoreMessage() {
         ShiftSpritePaletteIndices(sprites);
     return result;
 }
-
-void SetFontLostDeviceHook(std::function<void()> hook) { g_FontLostDeviceHook = std::move(hook); }
-void SetFontRestoreHook(std::function<void()> hook) { g_FontRestoreHook = std::move(hook); }
 
 bool DDIsSurfaceLost(const SurfaceData& sd) { return sd.lpDDS && sd.lpDDS->bSurfaceLost; }
 
@@ -148,6 +149,11 @@ void DDSimulateDeviceLoss(bool userAway) {
             SurfaceData& sd = (*g_lpSurfaces)[n];
             LoseDirectDrawSurface(sd, sd.nMemType == 0);
         }
+    for (Font* font : FontList) {
+        LoseDirectDrawSurface(font->Work, true);
+        for (FastFont* cache : {font->m_lpFastFont_Half.get(), font->m_lpFastFont_FullAdd.get()})
+            if (cache) LoseDirectDrawSurface(cache->m_Cache, true);
+    }
 }
 
 void DDSimulateUserReturn() {

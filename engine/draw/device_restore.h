@@ -10,9 +10,8 @@
 //
 // DDRestoreSurface ("Direct3D"; on the window thread while the drawing
 // thread waits in its send, so nothing else touches the surfaces):
-//  1. releases every texture of SurfaceList outside system memory, lets the
-//     fonts drop their device objects (the lost-device hook), and releases
-//     the back buffer;
+//  1. releases every texture of SurfaceList outside system memory (the
+//     fonts' Work textures among them) and the back buffer;
 //  2. when the device cannot be reset yet (the user is still switched away)
 //     returns 0: the device stays lost, and the next present asks again;
 //  3. resets the device, takes the back buffer again, and makes every record
@@ -21,7 +20,7 @@
 //     rebuilt from the file's pixels), a blank one comes back cleared to the
 //     transparent colour with bLost set. A system-memory texture keeps its
 //     pixels (and is not loaded again);
-//  4. lets the fonts restore themselves (the restore hook), shows the window
+//  4. restores every font of FontList (Font::Restore), shows the window
 //     again in full screen and returns 1. Without "Direct3D" it returns 1 at
 //     once.
 // DDRestore ("DirectDraw", always true): when the primary is lost, restores
@@ -29,10 +28,9 @@
 // video-memory surface made from a bitmap is copied again, a blank one gets
 // bLost; system-memory surfaces keep their pixels. At 8 bits the device
 // palette is set to DisplayPalette, so a palette effect in progress goes on.
-// Then the fonts' restore hook. Under "Direct3D" it only traces.
+// Then every font of FontList is restored. Under "Direct3D" it only traces.
 // bLost stays set until the surface's owner has drawn it again and clears it.
 
-#include <functional>
 #include <vector>
 
 struct SurfaceData;
@@ -48,12 +46,6 @@ bool DDRestore();
 // its pixels must not shift them a second time). The restore's result.
 int HandleDeviceRestoreMessage();
 
-// The fonts' part of the restores: the lost-device step runs before the
-// "Direct3D" reset, the restore step after the surfaces are back (both
-// restores). Empty by default; the fonts install them.
-void SetFontLostDeviceHook(std::function<void()> hook);
-void SetFontRestoreHook(std::function<void()> hook);
-
 // IsLost and Restore of a "DirectDraw" surface, for the owners of surfaces
 // outside the game's table (the fonts). A restored surface's old pixels are
 // gone.
@@ -65,9 +57,9 @@ void DDRestoreLostSurface(SurfaceData& sd);
 // the pixels of the back buffer and of every texture outside system memory
 // are gone (zero). With userAway the device cannot be reset until
 // DDSimulateUserReturn.
-// "DirectDraw": the primary, the back buffer and every surface of the game's
-// table report lost; video-memory surfaces lose their pixels (zero),
-// system-memory ones keep them.
+// "DirectDraw": the primary, the back buffer, every surface of the game's
+// table and the fonts' surfaces report lost; video-memory surfaces lose
+// their pixels (zero), system-memory ones keep them.
 void DDSimulateDeviceLoss(bool userAway = false);
 void DDSimulateUserReturn();
 // "DirectDraw": this surface alone reports lost (video memory: its pixels

@@ -61,9 +61,6 @@ CheckedVector<SurfaceDef> SurfaceDefs(kSurfaceCount);
 
 FadeAngles g_FadeAngles;
 
-std::function<void()> g_FontLostDeviceHook;
-std::function<void()> g_FontRestoreHook;
-
 namespace {
 // The built-in bitmap table is filled with the definitions' construction.
 const bool g_surfaceDefsFilled = (InitSurfaceDefs(), true);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,8 +81,3 @@ struct FadeAngles {
     double dDDIn = 0.0;
 };
 extern FadeAngles g_FadeAngles;
-
-// The fonts' part of the device restores (device_restore.h): empty until
-// the fonts install them.
-extern std::function<void()> g_FontLostDeviceHook;
-extern std::function<void()> g_FontRestoreHook;

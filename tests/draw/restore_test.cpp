@@ -9,6 +9,7 @@
 #include "engine/draw/draw.h"
 #include "platform/sjis.h"
 #include "tests/draw/draw_fixture.h"
+#include "tests/draw/text_fixture.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ bool AllZero(const std::vector<uint8_t>& bytes) {
 
 class RestoreTest : public DrawLayerTest {
 protected:
-    void TearDown() override {
-        SetFontLostDeviceHook(nullptr);
-        SetFontRestoreHook(nullptr);
-        DrawLayerTest::TearDown();
-    }
     // What start-up and a scene leave: the sheets loaded, surface 14
     // recoloured, the blank surfaces drawn on by their owners.
     void Prepare(Mode mode) {
@@ -50,8 +46,6 @@ protected:
         DDFillRect(Surfaces[22], 0, 0, 640, 480, 50);
         DDFillRect(Surfaces[18], 0, 0, 128, 96, 60);
         DDFillRect(Surfaces[18], 10, 10, 20, 20, 61);
-        SetFontLostDeviceHook([this] { m_events.push_back("lost"); });
-        SetFontRestoreHook([this] { m_events.push_back("restore"); });
     }
     // Every loaded sheet drawn onto the back buffer.
     Picture DrawSheets() {
@@ -64,8 +58,6 @@ protected:
         DDBmpTextOut(BackBuffer, 0, 120, 8, 16, Surfaces[1], "RESTORED 0123");
         return PictureOf(Present());
     }
-
-    std::vector<std::string> m_events;
 };
 
 class Direct3DRestore : public RestoreTest, public ::testing::WithParamInterface<Mode> {};
@@ -99,9 +91,7 @@ TEST_P(Direct3DRestore, TexturesComeBackFromTheirFilesAndBlankOnesEmpty) {
         EXPECT_EQ(m_display.PresentCount(), presents);
         EXPECT_EQ(m_display.IsMinimized(), fullScreen);
 
-        m_events.clear();
         EXPECT_EQ(HandleDeviceRestoreMessage(), 1);
-        EXPECT_EQ(m_events, (std::vector<std::string>{"lost", "restore"}));
         EXPECT_FALSE(m_display.IsMinimized());
         EXPECT_EQ(BytesOf(Surfaces[12]), chips);
         EXPECT_EQ(BytesOf(Surfaces[14]), sprites);
@@ -133,7 +123,6 @@ TEST_P(Direct3DRestore, WhileTheUserIsAwayTheRestoreFailsAndIsAskedAgain) {
     EXPECT_EQ(DDFlip(60), 0);
     EXPECT_EQ(HandleDeviceRestoreMessage(), 0);
     EXPECT_TRUE(Contains(TraceText(), sjis::SJ("復旧失敗…リセット可能な状態ではありません…")));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"lost"}));
     // Drawing goes on without textures and shows nothing; the next present
     // asks again.
     DDClear(BackBuffer, 16);
@@ -176,7 +165,6 @@ TEST_F(RestoreTest, EachBackEndsRestoreOnlyTracesOnTheOther) {
     EXPECT_EQ(HandleDeviceRestoreMessage(), 1);
     EXPECT_EQ(BytesOf(Surfaces[14]), sprites);  // no load, so no recolouring
     EXPECT_TRUE(Contains(TraceText(), sjis::SJ("DDではDDRestoreSurfaceは未対応")));
-    EXPECT_TRUE(m_events.empty());
     DDReleaseAll();
     ASSERT_TRUE(Start(Mode::D3D32Window));
     EXPECT_TRUE(DDRestore());
@@ -192,13 +180,11 @@ TEST_P(DirectDrawRestore, VideoMemoryIsCopiedAgainAndSystemMemoryKept) {
                                work = BytesOf(Surfaces[18]), characters = BytesOf(Surfaces[7]);
     // Nothing lost: nothing to do.
     EXPECT_TRUE(DDRestore());
-    EXPECT_TRUE(m_events.empty());
 
     DDSimulateDeviceLoss();
     EXPECT_TRUE(AllZero(BytesOf(Surfaces[12])));
     EXPECT_TRUE(AllZero(BytesOf(Surfaces[22])));
     EXPECT_TRUE(DDRestore());
-    EXPECT_EQ(m_events, (std::vector<std::string>{"restore"}));
     for (int32_t n : {1, 7, 8, 12, 14, 18, 22}) EXPECT_FALSE(DDIsSurfaceLost(Surfaces[n])) << n;
     EXPECT_FALSE(DDIsSurfaceLost(PrimarySD));
     EXPECT_FALSE(DDIsSurfaceLost(BackBuffer));
@@ -265,5 +251,46 @@ TEST_F(RestoreTest, AnEightBitPaletteEffectGoesOnAfterTheRestore) {
     const uint32_t w = uint32_t(256.0 * std::sin(60.0 * M_PI / 180.0));
     EXPECT_EQ(lpDDPalette->entries[100].peRed, (PaletteTable[100].peRed * w) >> 8);
 }
+
+class FontRestore : public TextDrawTest, public ::testing::WithParamInterface<Mode> {
+protected:
+    Picture DrawText() {
+        DDClear(BackBuffer, 16);
+        Fonts[0].DrawString(BackBuffer, 10, 10, sjis::SJ("Restore あいう abc"));
+        Fonts[1].DrawStringInFrame(BackBuffer, 40, 60, 0, 0, sjis::SJ("窓の文字"), 4);
+        Fonts[2].DrawString(BackBuffer, 10, 200, sjis::SJ("大きな字 XYZ"));
+        return PictureOf(Present());
+    }
+};
+
+TEST_P(FontRestore, TheFontsDrawAsBeforeAfterARestore) {
+    ASSERT_TRUE(StartText(GetParam()));
+    const Picture before = DrawText();
+    const bool d3d = InfoOf(GetParam()).d3d;
+    DDSimulateDeviceLoss();
+    if (d3d) {
+        EXPECT_EQ(HandleDeviceRestoreMessage(), 1);
+        EXPECT_TRUE(Contains(TraceText(), "Font i = 2"));
+    } else {
+        // The caches lost their glyphs with the video memory.
+        ASSERT_TRUE(Fonts[0].m_lpFastFont_Half);
+        EXPECT_TRUE(AllZero(BytesOf(Fonts[0].m_lpFastFont_Half->m_Cache)));
+        EXPECT_TRUE(DDRestore());
+        for (const Font& font : Fonts) {
+            EXPECT_FALSE(DDIsSurfaceLost(font.Work));
+            if (font.m_lpFastFont_Half) {
+                EXPECT_FALSE(DDIsSurfaceLost(font.m_lpFastFont_Half->m_Cache));
+            }
+        }
+    }
+    EXPECT_TRUE(SamePicture(DrawText(), before, "font-restored-" + ModeName(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FontRestore,
+                         ::testing::Values(Mode::D3D32Window, Mode::D3D16Full, Mode::DD32Window,
+                                           Mode::DD16Full, Mode::DD8Full),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return ModeName(info.param);
+                         });
 
 }  // namespace
