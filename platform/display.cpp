@@ -42,6 +42,16 @@ bool NullDisplay::SetDialogMode(bool on) {
     return true;
 }
 
+void NullDisplay::SetMinimized(bool on) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_minimized = on;
+}
+
+bool NullDisplay::IsMinimized() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_minimized;
+}
+
 DisplayInfo NullDisplay::Info() const { return DisplayInfo{"", "null", "null"}; }
 
 void NullDisplay::SetDesktopBpp(int32_t bpp) {

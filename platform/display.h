@@ -44,6 +44,10 @@ public:
     virtual void ShowCursor(bool show) = 0;
     // While on, message boxes can be seen (full screen is left for the time).
     virtual bool SetDialogMode(bool on) = 0;
+    // Minimises the window without activating it, or shows it normally again
+    // (the drawing layer does so around a lost device in full screen). A
+    // display that cannot minimise ignores it.
+    virtual void SetMinimized(bool on) { (void)on; }
 
     virtual DisplayInfo Info() const = 0;
 };
@@ -61,6 +65,7 @@ public:
     bool IsFullScreen() const override;
     void ShowCursor(bool show) override;
     bool SetDialogMode(bool on) override;
+    void SetMinimized(bool on) override;
     DisplayInfo Info() const override;
 
     void SetDesktopBpp(int32_t bpp);
@@ -73,6 +78,7 @@ public:
     std::deque<Frame> Frames() const;
     bool CursorShown() const;
     bool InDialogMode() const;
+    bool IsMinimized() const;
     void ClearFrames();
 
 private:
@@ -84,6 +90,7 @@ private:
     bool m_fullScreen = false;
     bool m_cursorShown = true;
     bool m_dialogMode = false;
+    bool m_minimized = false;
 };
 
 }  // namespace platform

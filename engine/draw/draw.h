@@ -15,6 +15,8 @@
 //   bitmap_copy.h    bitmap copying, mirrored cells, index maps
 //   frame_timing.h   frame gate, pacing and rate
 //   display_report.h the display report
+//   effects.h        screen effects (fades, frames, waves, palette effects)
+//                    and the device restore
 //   pixel_format.h, image.h, soft_raster.h, dd_blit.h: the pixel core
 
 #include "engine/draw/batch.h"
@@ -24,6 +26,7 @@
 #include "engine/draw/draw_faults.h"
 #include "engine/draw/draw_setup.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/effects.h"
 #include "engine/draw/font.h"
 #include "engine/draw/frame_timing.h"
 #include "engine/draw/palette.h"

@@ -53,8 +53,14 @@ struct RenderStates {
 
 struct Direct3DObject {};
 
+// What the device's cooperative-level test reports: working, lost while it
+// cannot be reset yet (the user is switched away), or lost and ready for a
+// reset. The soft device is never lost on its own (device_restore.h).
+enum class DeviceState : uint8_t { Ok, Lost, NotReset };
+
 struct SoftDevice {
     bool bHardwareVertexProcessing = true;
+    DeviceState state = DeviceState::Ok;
     RenderStates states;
     TextureStage stage;
     SurfaceData* lpRenderTarget = nullptr;

@@ -388,6 +388,7 @@ void ResetDrawingLayerForTest() {
     SurfaceList.clear();
     PaletteTable = {};
     DisplayPalette = {};
+    g_FadeAngles = FadeAngles{};
     TextureChannels = ChannelTable{};
     BackBufferChannels = ChannelTable{};
     g_bUseD3D = g_nScreenWidth = g_nScreenHeight = g_nBpp = g_bDDWindowed = g_bVSync = 0;

@@ -59,6 +59,8 @@ std::array<PALETTEENTRY, 256> DisplayPalette{};
 CheckedVector<SurfaceData> Surfaces(kSurfaceCount);
 CheckedVector<SurfaceDef> SurfaceDefs(kSurfaceCount);
 
+FadeAngles g_FadeAngles;
+
 namespace {
 // The built-in bitmap table is filled with the definitions' construction.
 const bool g_surfaceDefsFilled = (InitSurfaceDefs(), true);

@@ -71,3 +71,13 @@ extern std::array<PALETTEENTRY, 256> DisplayPalette;
 // never resized: records are referred to by address).
 extern CheckedVector<SurfaceData> Surfaces;
 extern CheckedVector<SurfaceDef> SurfaceDefs;
+
+// The fades' progress in degrees, one fade-out and one fade-in angle per back
+// end, kept between calls and across scenes (effects_fade.h).
+struct FadeAngles {
+    double dD3DOut = 90.0;
+    double dD3DIn = 0.0;
+    double dDDOut = 90.0;
+    double dDDIn = 0.0;
+};
+extern FadeAngles g_FadeAngles;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/draw/blit.h"
+#include "engine/draw/device_restore.h"
 #include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/draw/font_internal.h"
@@ -194,9 +195,11 @@ void Font::Release() {
 void Font::Restore() {
     if (!m_lpRaster) return;
     // Under "Direct3D" the device restore brings the textures back itself.
+    if (!lpDTCon && DDIsSurfaceLost(Work)) DDRestoreLostSurface(Work);
     if (!lpDTCon && PictureLost(Work)) CreateWork(Work);
     for (FastFont* cache : {m_lpFastFont_Half.get(), m_lpFastFont_FullAdd.get()}) {
         if (!cache) continue;
+        if (!lpDTCon && DDIsSurfaceLost(cache->m_Cache)) DDRestoreLostSurface(cache->m_Cache);
         if (!lpDTCon && PictureLost(cache->m_Cache))
             DDCreateSurface(cache->m_Cache, cache->m_nColumns * cache->m_nCellWidth,
                             cache->m_nRows * cache->m_nCellHeight, 1, 0);

@@ -41,6 +41,12 @@ int DDFlip(int32_t fps) {
     if (paced)
         while (!FramePace(fps)) platform::SleepMs(1);
     DDEndScene();
+    // A lost device shows nothing; the caller has the window thread restore
+    // it (device_restore.h).
+    if (lpDevice && lpDevice->state != DeviceState::Ok) {
+        if (!g_bDDWindowed && g_hDDWnd) g_hDDWnd->SetMinimized(true);
+        return 0;
+    }
     if (const Image* back = BackBuffer.Pixels()) PresentImage(*back, g_bVSync != 0);
     return 1;
 }

@@ -19,6 +19,8 @@
 
 struct SurfaceData;
 
+// 0 when the device is lost (nothing is shown; in full screen the window is
+// minimised), else 1.
 int DDFlip(int32_t fps);
 
 // "DirectDraw" platform steps of the present.

@@ -42,6 +42,7 @@ struct DDSurface {
     DdImagePtr lpSurface;                 // the surface's pixels
     std::optional<uint32_t> srcColorKey;  // the source colour key, once set
     std::vector<uint8_t> lpIndexMap;      // palette index per pixel; empty: none
+    bool bSurfaceLost = false;            // reports DDERR_SURFACELOST until restored (device_restore.h)
 };
 
 struct SurfaceData {

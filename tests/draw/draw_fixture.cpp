@@ -41,6 +41,47 @@ std::vector<BmpRgb> FixtureTable() {
 
 namespace {
 
+uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
+uint32_t Trunc(uint32_t c, uint32_t mask) { return c * mask / 255; }
+uint32_t Widen(uint32_t c, uint32_t mask) { return c * 255 / mask; }
+
+}  // namespace
+
+ColorModel ModelOf(Mode mode) {
+    using platform::FetchArgb;
+    using platform::StoreRounded;
+    const ModeInfo info = InfoOf(mode);
+    if (info.bpp != 16) return ColorModel{FixtureRgb, FixtureRgb};
+    if (!info.d3d) {
+        // Sheets and the palette block are converted by c x mask / 255.
+        auto raw = [](int32_t i) {
+            const BmpRgb c = FixtureColor(i);
+            return (Trunc(c.r, 31) << 11) | (Trunc(c.g, 63) << 5) | Trunc(c.b, 31);
+        };
+        auto shown = [raw](int32_t i) { return Rgb(FetchArgb(PixelFormat::RGB565, raw(i))); };
+        return ColorModel{shown, shown};
+    }
+    // Textures are 1-5-5-5 by truncation; the back buffer is 5-6-5 (full
+    // screen) or 1-5-5-5 (window) and is written with rounding.
+    const PixelFormat back = info.windowed ? PixelFormat::ARGB1555 : PixelFormat::RGB565;
+    auto texel = [](int32_t i) {
+        const BmpRgb c = FixtureColor(i);
+        return 0x8000u | (Trunc(c.r, 31) << 10) | (Trunc(c.g, 31) << 5) | Trunc(c.b, 31);
+    };
+    auto sheet = [texel, back](int32_t i) {
+        return Rgb(FetchArgb(back, StoreRounded(back, FetchArgb(PixelFormat::ARGB1555, texel(i)))));
+    };
+    auto fill = [texel, back](int32_t n) {
+        const uint32_t t = texel(n);
+        const uint32_t entry = platform::MakeArgb(255, Widen((t >> 10) & 31, 31), Widen((t >> 5) & 31, 31),
+                                                  Widen(t & 31, 31));
+        return Rgb(FetchArgb(back, StoreRounded(back, entry)));
+    };
+    return ColorModel{sheet, fill};
+}
+
+namespace {
+
 // Rows 0..7 hold the transparent colour; rows 8..23 the 16 x 16 block.
 uint8_t PaletteIndex(int32_t x, int32_t y) { return y < 8 ? 0 : uint8_t(16 * (y - 8) + x); }
 

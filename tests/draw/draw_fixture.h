@@ -48,6 +48,15 @@ const Sheet& MapCharaSheet();   // surfaces 13 and 14: keyed, index map on 14
 void WriteFixtureGame(const TempFolder& folder);
 std::vector<uint8_t> SheetFile(const Sheet& sheet);
 
+// How a mode shows palette colours on the back buffer: the colour of a
+// sheet pixel of index i (index 0 is the transparent colour an unkeyed copy
+// shows) and of a fill with palette number n.
+struct ColorModel {
+    std::function<uint32_t(int32_t)> sheet;
+    std::function<uint32_t(int32_t)> fill;
+};
+ColorModel ModelOf(Mode mode);
+
 // An RGB picture (0x00RRGGBB per pixel).
 struct Picture {
     int32_t width = 640, height = 480;

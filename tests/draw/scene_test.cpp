@@ -10,9 +10,6 @@
 
 namespace {
 
-using platform::FetchArgb;
-using platform::StoreRounded;
-
 struct Op {
     enum Kind { Clear, Fill, Blit, Stretch, Text, BatchBegin, BatchEnd, FillBatchBegin, FillBatchEnd } kind;
     int32_t surface = 0;
@@ -105,49 +102,6 @@ void Draw(const Op& op) {
         case Op::FillBatchBegin: DDBeginFillBatch(); break;
         case Op::FillBatchEnd: DDEndFillBatch(); break;
     }
-}
-
-// How a mode shows palette colours: the colour of a sheet pixel of index i
-// (index 0 is the transparent colour an unkeyed copy shows) and of a fill
-// with palette number n.
-struct ColorModel {
-    std::function<uint32_t(int32_t)> sheet;
-    std::function<uint32_t(int32_t)> fill;
-};
-
-uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
-uint32_t Trunc(uint32_t c, uint32_t mask) { return c * mask / 255; }
-uint32_t Widen(uint32_t c, uint32_t mask) { return c * 255 / mask; }
-
-ColorModel ModelOf(Mode mode) {
-    const ModeInfo info = InfoOf(mode);
-    if (info.bpp != 16) return ColorModel{FixtureRgb, FixtureRgb};
-    if (!info.d3d) {
-        // Sheets and the palette block are converted by c x mask / 255.
-        auto raw = [](int32_t i) {
-            const BmpRgb c = FixtureColor(i);
-            return (Trunc(c.r, 31) << 11) | (Trunc(c.g, 63) << 5) | Trunc(c.b, 31);
-        };
-        auto shown = [raw](int32_t i) { return Rgb(FetchArgb(PixelFormat::RGB565, raw(i))); };
-        return ColorModel{shown, shown};
-    }
-    // Textures are 1-5-5-5 by truncation; the back buffer is 5-6-5 (full
-    // screen) or 1-5-5-5 (window) and is written with rounding.
-    const PixelFormat back = info.windowed ? PixelFormat::ARGB1555 : PixelFormat::RGB565;
-    auto texel = [](int32_t i) {
-        const BmpRgb c = FixtureColor(i);
-        return 0x8000u | (Trunc(c.r, 31) << 10) | (Trunc(c.g, 31) << 5) | Trunc(c.b, 31);
-    };
-    auto sheet = [texel, back](int32_t i) {
-        return Rgb(FetchArgb(back, StoreRounded(back, FetchArgb(PixelFormat::ARGB1555, texel(i)))));
-    };
-    auto fill = [texel, back](int32_t n) {
-        const uint32_t t = texel(n);
-        const uint32_t entry = platform::MakeArgb(255, Widen((t >> 10) & 31, 31), Widen((t >> 5) & 31, 31),
-                                                  Widen(t & 31, 31));
-        return Rgb(FetchArgb(back, StoreRounded(back, entry)));
-    };
-    return ColorModel{sheet, fill};
 }
 
 class Reference {
@@ -261,35 +215,15 @@ TEST_F(CrossBackEnd, TexturePaddingDoesNotChangeThePicture) {
 }
 
 TEST_F(CrossBackEnd, RecolouringThroughTheIndexMapAgrees) {
-    // The start-up's recolouring of surface 14: indices 7..181 but 43 move
-    // up by three, through the index map (at 8 bits the pixel is the index).
-    auto recolour = [](SurfaceData& sd) {
-        SurfaceLock lock;
-        ASSERT_TRUE(lock.Lock(sd));
-        Image& img = lock.Pixels();
-        std::vector<uint8_t>* map = sd.lpDT ? &sd.lpDT->lpIndexMap : &sd.lpDDS->lpIndexMap;
-        for (int32_t y = 0; y < sd.nHeight; ++y) {
-            for (int32_t x = 0; x < sd.nWidth; ++x) {
-                const size_t at = size_t(y) * size_t(lock.m_nPitch) + size_t(x);
-                const uint32_t i = g_nBpp == 8 ? img.Get(x, y) : (*map)[at];
-                if (i < 7 || i > 181 || i == 43) continue;
-                const PALETTEENTRY& e = PaletteTable[i + 3];
-                if (g_nBpp == 8) {
-                    img.Set(x, y, i + 3);
-                } else {
-                    img.Set(x, y, (img.Get(x, y) & 0xFF000000u) | (uint32_t(e.peRed) << 16) |
-                                      (uint32_t(e.peGreen) << 8) | e.peBlue);
-                    (*map)[at] = uint8_t(i + 3);
-                }
-            }
-        }
-    };
+    // The start-up's recolouring of surface 14 (indices 7..181 but 43 move
+    // up by three through the index map; at 8 bits the pixel is the index)
+    // gives the same colours on every back end.
     std::vector<Picture> pictures;
     for (Mode mode : {Mode::D3D32Window, Mode::DD32Window, Mode::DD8Full}) {
         ResetDrawingLayerForTest();
         ASSERT_TRUE(Start(mode));
         ASSERT_TRUE(DDLoadSurfaces(Surfaces, {14}));
-        recolour(Surfaces[14]);
+        ShiftSpritePaletteIndices(Surfaces[14]);
         DDClear(BackBuffer, 16);
         DDBlt(BackBuffer, 10, 10, 32, 32, Surfaces[14], 0, 0, 1);
         DDStretchBlt(BackBuffer, 50, 10, 64, 64, Surfaces[14], 0, 0, 32, 32, 0);
