@@ -1,8 +1,8 @@
 // Formatted text and framed text windows.
 #include <cstdarg>
 
-#include "engine/draw/batch.h"
 #include "engine/draw/blit.h"
+#include "engine/draw/effects_frame.h"
 #include "engine/draw/font.h"
 #include "engine/util/format.h"
 
@@ -11,20 +11,6 @@ namespace {
 constexpr int32_t kCentred = 10000;
 constexpr size_t kPrintfBuffer = 256;
 constexpr size_t kPrintfInFrameBuffer = 1024;
-
-// The window frame: the frame picture's top-left w x h pixels (the copy ends
-// at the picture's size), then a border of width b in the palette colour
-// around the outside of the window.
-void DrawWindowFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, int32_t h,
-                     SurfaceData& frame, int32_t b, int32_t palNum) {
-    DDBlt(dst, x, y, w, h, frame, 0, 0, 0);
-    const int32_t bx = x - b, by = y - b, bw = w + 2 * b, bh = h + 2 * b;
-    FillBatchScope batch;
-    DDFillRect(dst, bx, by, bw, b, uint32_t(palNum));
-    DDFillRect(dst, bx, by + bh - b, bw, b, uint32_t(palNum));
-    DDFillRect(dst, bx, by, b, bh, uint32_t(palNum));
-    DDFillRect(dst, bx + bw - b, by, b, bh, uint32_t(palNum));
-}
 
 // x (or y) 10000 centres the window on the frame picture in that direction;
 // each half drops its remainder.
@@ -46,7 +32,7 @@ int Font::Printf(SurfaceData& dst, int32_t x, int32_t y, const char* format, ...
 void Font::DrawFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!m_lpFrameImage) return;
     CentreOnFrame(*m_lpFrameImage, x, y, w, h);
-    DrawWindowFrame(dst, x, y, w, h, *m_lpFrameImage, m_nBorderWidth, m_nBorderColor);
+    DDDrawFrame(dst, x, y, w, h, *m_lpFrameImage, m_nBorderWidth, uint32_t(m_nBorderColor));
 }
 
 void Font::DrawStringInFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -59,7 +45,7 @@ void Font::DrawStringInFrame(SurfaceData& dst, int32_t x, int32_t y, int32_t w, 
     }
     if (m_lpFrameImage) {
         CentreOnFrame(*m_lpFrameImage, x, y, w, h);
-        DrawWindowFrame(dst, x, y, w, h, *m_lpFrameImage, m_nBorderWidth, m_nBorderColor);
+        DDDrawFrame(dst, x, y, w, h, *m_lpFrameImage, m_nBorderWidth, uint32_t(m_nBorderColor));
     }
     DrawString(dst, x + margin, y, text);
 }
