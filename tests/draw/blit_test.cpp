@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Blits : public DrawLayerTest {
 protected:
     uint32_t BackRgb(int32_t x, int32_t y) { return BackBuffer.Pixels()->Get(x, y) & 0xFFFFFF; }

@@ -39,6 +39,12 @@ std::vector<BmpRgb> FixtureTable() {
     return t;
 }
 
+std::vector<BmpRgb> FirstEntries(size_t n) {
+    std::vector<BmpRgb> table = FixtureTable();
+    table.resize(n);
+    return table;
+}
+
 namespace {
 
 uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }

@@ -32,6 +32,13 @@ std::string ModeName(Mode mode);
 BmpRgb FixtureColor(int32_t i);
 uint32_t FixtureRgb(int32_t i);
 std::vector<BmpRgb> FixtureTable();
+// The first n entries of the fixture table (a short colour table).
+std::vector<BmpRgb> FirstEntries(size_t n);
+
+// True when part occurs in text (log and box checks).
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A sheet of the fixture: its size and the palette index of each pixel.
 struct Sheet {

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 Palette256 Numbered() {
     Palette256 p;
     for (int32_t i = 0; i < 256; ++i)

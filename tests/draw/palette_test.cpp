@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<BmpRgb> FirstEntries(size_t n) {
-    std::vector<BmpRgb> table = FixtureTable();
-    table.resize(n);
-    return table;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Palettes : public DrawLayerTest {
 protected:
     // A palette bitmap whose block differs from its colour table: cell 5

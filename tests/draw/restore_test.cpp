@@ -13,10 +13,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 std::vector<uint8_t> BytesOf(const SurfaceData& sd) {
     const Image* image = sd.Pixels();
     if (!image) return {};

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Setup : public DrawLayerTest {};
 
 TEST_F(Setup, Direct3DFormatsAndChannelTablesByDepthAndMode) {

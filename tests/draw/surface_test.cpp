@@ -9,8 +9,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Surfaces_ : public DrawLayerTest {};
 
 TEST_F(Surfaces_, TextureSizesFollowThePowerOfTwoAndSquareRules) {
