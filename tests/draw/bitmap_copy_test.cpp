@@ -3,7 +3,7 @@
 
 #include "engine/draw/draw.h"
 #include "engine/util/log.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

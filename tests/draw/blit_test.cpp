@@ -6,7 +6,7 @@
 #include "engine/draw/draw.h"
 #include "engine/util/log.h"
 #include "platform/sjis.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

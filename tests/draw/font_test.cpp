@@ -10,7 +10,7 @@
 #include "engine/draw/draw.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
-#include "tests/draw/text_fixture.h"
+#include "tests/support/draw/text_fixture.h"
 
 namespace {
 

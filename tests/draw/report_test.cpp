@@ -9,7 +9,7 @@
 #include "engine/util/system_report.h"
 #include "platform/env.h"
 #include "platform/sjis.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/util/log.h"
 #include "platform/env.h"
 #include "platform/sjis.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/draw/draw.h"
 #include "engine/draw/font.h"
 #include "platform/sjis.h"
-#include "tests/draw/text_fixture.h"
+#include "tests/support/draw/text_fixture.h"
 
 namespace {
 

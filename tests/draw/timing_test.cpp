@@ -5,7 +5,7 @@
 
 #include "engine/draw/draw.h"
 #include "platform/clock.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

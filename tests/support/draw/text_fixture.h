@@ -8,7 +8,7 @@
 
 #include "engine/draw/font.h"
 #include "platform/font/glyph_raster.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 const Sheet& WindowSheet();  // surface 2: 640 x 480, unkeyed, no transparent pixels
 const Sheet& SymbolSheet();  // surface 5: icons in the first row, keyed

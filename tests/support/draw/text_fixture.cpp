@@ -1,4 +1,4 @@
-#include "tests/draw/text_fixture.h"
+#include "tests/support/draw/text_fixture.h"
 
 namespace {
 
