@@ -14,6 +14,7 @@ public:
     void Write(RecordWriter& w) override;
     void VisitTail(RecordVisitor& v) override;
     void Reset() override;
+    void DrawOnMap(SurfaceData& dst, int32_t x, int32_t y, int32_t flag) const override;
     // The unit's repairs, then those of every action entry.
     void Validate() override;
     // The enemy set-up of a stage: the unit's own build from its class at

@@ -14,6 +14,7 @@ public:
     void Write(RecordWriter& w) override;
     void VisitTail(RecordVisitor& v) override;
     void Reset() override;
+    void DrawOnMap(SurfaceData& dst, int32_t x, int32_t y, int32_t flag) const override;
 
     // What releasing the unit from the party pays: 0 when it may not be
     // released, else the system data's base and per-level amounts.

@@ -5,11 +5,20 @@
 
 #include "data/record.h"
 
+struct SurfaceData;
+
 enum ItemKind {
     ITEM_MEDICINE = 0,
     ITEM_WEAPON = 1,
     ITEM_ARMOUR = 2,    // other equipment: the armour slot
     ITEM_TREASURE = 3,  // only held, bought and sold
+};
+
+// What an item line shows after the name.
+enum ItemPriceMode {
+    ITEM_PRICE_NONE = 0,
+    ITEM_PRICE_BUY = 1,   // the price
+    ITEM_PRICE_SELL = 2,  // what the shop pays
 };
 
 class ItemData : public Record<ItemData> {
@@ -27,6 +36,16 @@ public:
     // What the shop pays for one: the system data's sell rate in percent of
     // the price, to the nearest unit, halves away from zero.
     int32_t GetSellPrice() const;
+
+    // --- drawing in the first font (item_draw.cpp); record 0 draws nothing ---
+
+    // The category icon and the name, then the price by priceMode
+    // (ItemPriceMode) 144 pixels after the name's start.
+    void Draw(SurfaceData& dst, int32_t x, int32_t y, int32_t priceMode) const;
+    // The line in a window one character wider than the name.
+    void DrawInWindow(SurfaceData& dst, int32_t x, int32_t y) const;
+    // The description in a window 608 pixels wide.
+    void DrawDescription(SurfaceData& dst, int32_t x, int32_t y) const;
 
     int32_t m_nReserved1 = 0;  // carried unchanged; not used by the player
     int32_t m_nIndex = 0;

@@ -28,3 +28,12 @@ int32_t AddItemToSlots(ItemSlotList& list, int32_t item, int32_t delta);
 // dst := the slots of src whose item is of kind, in order, and one empty
 // slot after them when bAppendEmpty is set.
 void FilterItemSlots(const ItemSlotList& src, ItemSlotList& dst, int32_t kind, bool bAppendEmpty);
+
+// The framed item window of the menus (item_draw.cpp): a title row (title,
+// or "    もちもの" when null) over rows lines of the list from slot first on,
+// 160 pixels wide, 288 with prices, 48 more with counts. A slot not in use
+// shows emptyText after a blank, or nothing when emptyText is null. Rows past
+// either end of the list stay empty.
+void DrawItemWindow(SurfaceData& dst, int32_t x, int32_t y, const ItemSlotList& list,
+                    int32_t first, int32_t rows, bool bShowCount, int32_t priceMode,
+                    const char* title, const char* emptyText);

@@ -5,6 +5,8 @@
 
 #include "data/record.h"
 
+struct SurfaceData;
+
 enum LandEffect {
     LAND_EFFECT_NONE = 0,
     LAND_EFFECT_BATTLE_LENGTH = 1,  // battle length in percent
@@ -21,6 +23,11 @@ public:
     void Reset();
     // A move cost of 0 or less becomes 1.
     void EnsureMoveCost();
+
+    // The land's window (land_draw.cpp): with bWithMove a first line of the
+    // name and the move cost (or that no unit may enter), then the
+    // information text, framed to fit. Nothing when both are empty.
+    void DrawInfo(SurfaceData& dst, int32_t x, int32_t y, bool bWithMove) const;
 
     int32_t m_nIndex = 0;
     int32_t m_nMoveCost = 0;

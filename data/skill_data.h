@@ -5,6 +5,9 @@
 
 #include "data/record.h"
 
+class Font;
+struct SurfaceData;
+
 enum SkillEffectKind {
     SKILL_WEAPON_ATTACK = 0,
     SKILL_MAGIC_ATTACK = 1,
@@ -34,6 +37,17 @@ public:
     // The side the skill acts on for a user of side (0 party, 1 enemy); 2 is
     // the time line, 3 the land.
     int32_t GetTargetSide(int32_t side) const;
+
+    // --- drawing (skill_draw.cpp); record 0 draws nothing ---
+
+    // The category icon and the name in font, with the SP cost 144 pixels
+    // after the name's start when bShowCost is set.
+    void Draw(SurfaceData& dst, int32_t x, int32_t y, Font& font, bool bShowCost) const;
+    // The line in the first font, in a window one character wider than the
+    // name.
+    void DrawInWindow(SurfaceData& dst, int32_t x, int32_t y) const;
+    // The description in a window 608 pixels wide.
+    void DrawDescription(SurfaceData& dst, int32_t x, int32_t y) const;
 
     int32_t m_nReserved1 = 0;  // carried unchanged; not used by the player
     int32_t m_nIndex = 0;

@@ -7,6 +7,8 @@
 #include "data/record.h"
 #include "data/unit_parts.h"
 
+struct SurfaceData;
+
 enum UnitSide {
     SIDE_PARTY = 0,
     SIDE_ENEMY = 1,
@@ -103,6 +105,25 @@ public:
     // An enemy with a magic attack in its battle AI that its SP pays for.
     virtual bool HasUsableMagicAction() const { return false; }
 
+    // --- drawing (unit_draw.cpp, unit_sprite.cpp) ---
+    // A unit of class 0 draws no face, panel or sprite.
+
+    // The class's face, 48 x 48.
+    void DrawFace(SurfaceData& dst, int32_t x, int32_t y) const;
+    // The status panel: face, name, class, level, EX, movement, stats (with
+    // their bases when bShowBase is set), equipment, and the comment in a
+    // window below the panel.
+    void DrawStatus(SurfaceData& dst, int32_t x, int32_t y, bool bShowBase) const;
+    // The window of the SP and rows skills from slot first on; a skill the
+    // current SP cannot pay for shows in the second font. Class 0 gets the
+    // empty window.
+    void DrawSkillList(SurfaceData& dst, int32_t x, int32_t y, int32_t first, int32_t rows) const;
+    // The 32 x 32 map sprite with the leader icon; nothing for a fallen
+    // unit. A party member takes the second sheet when flag is set and it is
+    // on the map, or when flag is clear and it has acted; an enemy when it
+    // has acted, whatever flag says.
+    virtual void DrawOnMap(SurfaceData&, int32_t, int32_t, int32_t) const {}
+
     int32_t m_nIndex = 0;
     std::string m_strName;
     int32_t m_bRandomName = 0;
@@ -143,6 +164,10 @@ public:
     CheckedVector<LearnableSkill> m_vecLearnable;
 
 protected:
+    // The map sprite of the class's picture from the first or second sheet,
+    // the party side's cell or the enemy side's one to its right.
+    void DrawMapSprite(SurfaceData& dst, int32_t x, int32_t y, bool bSecondSheet, int32_t side) const;
+
     // The unit part of the tail that FriendUnit and EnemyUnit store after the
     // base stream: stats, equipment, growth, skill points, skills, learnables.
     bool ReadUnitTail(RecordReader& r);

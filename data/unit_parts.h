@@ -4,6 +4,8 @@
 
 #include "data/record.h"
 
+struct SurfaceData;
+
 enum StatIndex {
     STAT_HP = 0,
     STAT_SP = 1,
@@ -36,6 +38,12 @@ struct ItemSlot : Record<ItemSlot> {
     // Drawing and the menus see a slot as empty unless it holds an item at
     // least once; the list operations (item_slots.h) look at the item alone.
     bool IsUsed() const { return m_nItem != 0 && m_nCount > 0; }
+
+    // The item's line (ItemData::Draw) with, when bShowCount is set, the
+    // count where the price would stand (or after the price); nothing for a
+    // slot not in use (item_draw.cpp).
+    void Draw(SurfaceData& dst, int32_t x, int32_t y, bool bShowCount, int32_t priceMode) const;
+    void DrawDescription(SurfaceData& dst, int32_t x, int32_t y) const;
 };
 
 // A skill number (0: empty).
@@ -43,6 +51,8 @@ struct SkillSlot : Record<SkillSlot> {
     int32_t m_nSkill = 0;
 
     void RegisterMembers(Layout& L, int nVersion) override;
+    // The skill's description (skill_draw.cpp).
+    void DrawDescription(SurfaceData& dst, int32_t x, int32_t y) const;
 };
 
 // A skill the unit learns on reaching a level.
