@@ -12,6 +12,7 @@
 #include "data/record.h"
 
 class PlayData;
+struct SurfaceData;
 
 // The summary of one slot; never written to a file.
 struct SaveSlotInfo : Record<SaveSlotInfo> {
@@ -22,6 +23,9 @@ struct SaveSlotInfo : Record<SaveSlotInfo> {
     void RegisterMembers(Layout& L, int nVersion) override;
     // Exists, with the progress's money and scout points.
     void SetFrom(const PlayData& play);
+    // "%dS %dP" with the money and scout points in the first font; nothing
+    // for a slot without a save (save_list_draw.cpp).
+    void Draw(SurfaceData& dst, int32_t x, int32_t y) const;
 };
 
 // Start-up: vecSaveSlot := 99 cleared summaries.
@@ -42,3 +46,12 @@ bool LoadFromSlot(int32_t slot);
 // missing, or whose progress does not read, is marked as not existing (a
 // damaged file is written to the report log).
 void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots);
+
+// The slot list of the save and load menus (save_list_draw.cpp): a window
+// 320 pixels wide with the title row "    セーブデータ" over rows rows, each
+// with the slot's number and summary, from slot first on, a line under
+// every row but the last. A row past the last slot keeps its line and shows
+// nothing, and every row after it neither; a row before the first slot shows
+// only its line.
+void DrawSaveList(SurfaceData& dst, int32_t x, int32_t y, const CheckedVector<SaveSlotInfo>& slots,
+                  int32_t first, int32_t rows);
