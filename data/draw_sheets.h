@@ -7,9 +7,9 @@
 struct SurfaceData;
 
 enum DrawSurface {
-    SURFACE_SYMBOL = 5,     // 16 x 16 icons in one row
-    SURFACE_ACCESSORY = 6,  // cursors, the leader and empty-equipment icons
-    SURFACE_CHARACTER = 7,  // faces and battle sprites, 48 x 48 cells
+    SURFACE_SYMBOL = 5,      // 16 x 16 icons in one row
+    SURFACE_ACCESSORY = 6,   // cursors, the leader and empty-equipment icons
+    SURFACE_CHARACTER = 7,   // faces and battle sprites, 48 x 48 cells
     SURFACE_MAP_CHARA = 13,  // map sprites, 32 x 32 cells; 14 the second sheet
 };
 

@@ -48,9 +48,9 @@ void ItemSlot::DrawDescription(SurfaceData& dst, int32_t x, int32_t y) const {
     vecItem[m_nItem].DrawDescription(dst, x, y);
 }
 
-void DrawItemWindow(SurfaceData& dst, int32_t x, int32_t y, const ItemSlotList& list,
-                    int32_t first, int32_t rows, bool bShowCount, int32_t priceMode,
-                    const char* title, const char* emptyText) {
+void DrawItemWindow(SurfaceData& dst, int32_t x, int32_t y, const ItemSlotList& list, int32_t first,
+                    int32_t rows, bool bShowCount, int32_t priceMode, const char* title,
+                    const char* emptyText) {
     const int32_t width = (priceMode != ITEM_PRICE_NONE ? 288 : 160) + (bShowCount ? 48 : 0);
     Font& font = Fonts[0];
     font.DrawFrame(dst, x, y, width, (rows + 1) * 16);

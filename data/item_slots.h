@@ -34,6 +34,6 @@ void FilterItemSlots(const ItemSlotList& src, ItemSlotList& dst, int32_t kind, b
 // 160 pixels wide, 288 with prices, 48 more with counts. A slot not in use
 // shows emptyText after a blank, or nothing when emptyText is null. Rows past
 // either end of the list stay empty.
-void DrawItemWindow(SurfaceData& dst, int32_t x, int32_t y, const ItemSlotList& list,
-                    int32_t first, int32_t rows, bool bShowCount, int32_t priceMode,
-                    const char* title, const char* emptyText);
+void DrawItemWindow(SurfaceData& dst, int32_t x, int32_t y, const ItemSlotList& list, int32_t first,
+                    int32_t rows, bool bShowCount, int32_t priceMode, const char* title,
+                    const char* emptyText);

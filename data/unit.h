@@ -166,7 +166,8 @@ public:
 protected:
     // The map sprite of the class's picture from the first or second sheet,
     // the party side's cell or the enemy side's one to its right.
-    void DrawMapSprite(SurfaceData& dst, int32_t x, int32_t y, bool bSecondSheet, int32_t side) const;
+    void DrawMapSprite(SurfaceData& dst, int32_t x, int32_t y, bool bSecondSheet,
+                       int32_t side) const;
 
     // The unit part of the tail that FriendUnit and EnemyUnit store after the
     // base stream: stats, equipment, growth, skill points, skills, learnables.

@@ -24,7 +24,7 @@ FriendUnit Knight() {
     u.m_strName = SJ("アレックス");
     u.m_nLevel = 12;
     u.m_nExp = 34;
-    const int32_t stats[9][2] = {{45, 30}, {12, 5}, {20, 28}, {15, 15}, {7, 7},
+    const int32_t stats[9][2] = {{45, 30}, {12, 5},  {20, 28}, {15, 15}, {7, 7},
                                  {9, 9},   {11, 11}, {13, 13}, {8, 8}};
     for (int32_t i = 0; i < 9; ++i) SetStat(u, i, stats[i][0], stats[i][1]);
     u.m_Weapon.m_nItem = 1;

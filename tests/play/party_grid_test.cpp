@@ -1,10 +1,11 @@
 // The party grid, its lookups and the money window.
+#include "play/party_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "data/globals.h"
-#include "play/party_grid.h"
 #include "tests/support/datadraw/game_draw_fixture.h"
 
 namespace {
@@ -57,10 +58,10 @@ TEST_F(PartyGridLookups, MemberUnderTheCursor) {
         int32_t slot;  // -1: no member
     };
     const Case cases[] = {
-        {0, 0, 0},   {1, 1, 9},   {3, 2, 19},  {7, 7, 63},
-        {6, 3, 30},  // fallen, but the slot is in use
-        {0, 5, -1},  // free, whatever its leader flag
-        {2, 2, -1},  {7, 0, -1},
+        {0, 0, 0},  {1, 1, 9},  {3, 2, 19},
+        {7, 7, 63}, {6, 3, 30},  // fallen, but the slot is in use
+        {0, 5, -1},              // free, whatever its leader flag
+        {2, 2, -1}, {7, 0, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PartyGridIndex(At(c.col, c.row)), c.col + 8 * c.row);

@@ -94,7 +94,8 @@ void FillGameDatabase() {
                Item(1, "ロングソード", ITEM_WEAPON, 1, 1200, "ながいけん"),
                Item(2, "かわのよろい", ITEM_ARMOUR, 2, 300, "かわのよろい"),
                Item(3, "やくそう", ITEM_MEDICINE, 0, 15, "ＨＰを３０かいふく")};
-    vecSkill = {Skill(0, "なし", 2, 1, "なにもない"), Skill(1, "ファイア", 1, 6, "ほのおでこうげき"),
+    vecSkill = {Skill(0, "なし", 2, 1, "なにもない"),
+                Skill(1, "ファイア", 1, 6, "ほのおでこうげき"),
                 Skill(2, "ヒール", 0, 3, "きずをなおす")};
     vecClass = {Class(0, "なし", 5, 1, 0), Class(1, "ナイト", 17, 5, 1),
                 Class(2, "メイジ", 3, 4, 0)};
@@ -120,9 +121,9 @@ bool GameDrawTest::StartGame(Mode mode) {
     return true;
 }
 
-::testing::AssertionResult GameDrawTest::Matches(const std::string& name,
-                                                 const std::function<void()>& draw,
-                                                 const std::function<void(GameReference&)>& expect) {
+::testing::AssertionResult GameDrawTest::Matches(
+    const std::string& name, const std::function<void()>& draw,
+    const std::function<void(GameReference&)>& expect) {
     DDClear(BackBuffer, 16);
     draw();
     const Picture actual = PictureOf(Present());
