@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/draw/draw.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 #include "tests/draw/reference_canvas.h"
 
 namespace {

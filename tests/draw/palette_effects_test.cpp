@@ -4,7 +4,7 @@
 
 #include "engine/draw/draw.h"
 #include "platform/sjis.h"
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tests/draw/draw_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
 
 class RefCanvas {
 public:

@@ -8,8 +8,8 @@
 
 #include "engine/draw/draw.h"
 #include "platform/sjis.h"
-#include "tests/draw/draw_fixture.h"
-#include "tests/draw/text_fixture.h"
+#include "tests/support/draw/draw_fixture.h"
+#include "tests/support/draw/text_fixture.h"
 
 namespace {
 
