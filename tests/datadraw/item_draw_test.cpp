@@ -75,7 +75,7 @@ TEST_P(ItemDrawing, WindowsWithPricesCountsAndEmptyRows) {
 
 TEST_P(ItemDrawing, LinesInWindowsAndDescriptions) {
     ASSERT_TRUE(StartGame(GetParam()));
-    // A name that holds conversion specifications is shown as it stands.
+    // A name that holds printf directives is shown as it stands.
     vecItem[2].m_strName = "%s%d%n";
     EXPECT_TRUE(Matches(
         "item-lines",

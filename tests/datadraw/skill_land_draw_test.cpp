@@ -76,7 +76,7 @@ TEST_P(SkillDrawing, SkillListsGreyWhatTheSpCannotPayFor) {
 
 TEST_P(SkillDrawing, LinesInWindowsAndDescriptions) {
     ASSERT_TRUE(StartGame(GetParam()));
-    // A description that holds conversion specifications is shown as it stands.
+    // A description that holds printf directives is shown as it stands.
     vecSkill[2].m_strDescription = "%s%x%n";
     EXPECT_TRUE(Matches(
         "skill-lines",
