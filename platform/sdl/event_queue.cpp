@@ -67,6 +67,11 @@ uint32_t OwnerOf(const SDL_Event& event) {
 }
 
 void Take(const Filter& mine, std::vector<SDL_Event>& out, int timeoutMs) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        // No queue to wait on: the wait is a plain sleep.
+        if (timeoutMs > 0) SDL_Delay(Uint32(timeoutMs));
+        return;
+    }
     SDL_PumpEvents();
     if (TakeQueued(mine, out) > 0 || timeoutMs <= 0) return;
     const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);

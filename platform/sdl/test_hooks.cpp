@@ -55,12 +55,6 @@ void PushMouseButton(uint32_t windowId, int button, bool down, int32_t x, int32_
     SDL_PushEvent(&e);
 }
 
-void PushWakeUp() {
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    SDL_PushEvent(&e);
-}
-
 int QueuedEventCount() {
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);

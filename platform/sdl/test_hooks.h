@@ -17,8 +17,6 @@ void PushQuit();
 void PushKey(uint32_t windowId, int scancode, bool down, bool repeat = false, bool shift = false);
 // A mouse button (1 left) at a position of the window.
 void PushMouseButton(uint32_t windowId, int button, bool down, int32_t x, int32_t y);
-// A user event of no window, like a wake-up from another thread.
-void PushWakeUp();
 // Every event still queued, of any owner.
 int QueuedEventCount();
 void DropQueuedEvents();

@@ -72,4 +72,10 @@ void TakeWindowEvents(uint32_t mainWindowId, std::vector<WindowEvent>& out, int 
     PollJoysticks();
 }
 
+void WakeWindowEvents() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace platform

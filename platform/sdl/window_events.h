@@ -42,4 +42,8 @@ struct WindowEvent {
 // exists: then only quit and input events are taken). Appends to out.
 void TakeWindowEvents(uint32_t mainWindowId, std::vector<WindowEvent>& out, int timeoutMs);
 
+// Any thread: ends a TakeWindowEvents wait at once (the wake-up itself gives
+// no WindowEvent), e.g. when a message was posted to the window thread.
+void WakeWindowEvents();
+
 }  // namespace platform

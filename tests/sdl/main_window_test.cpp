@@ -283,7 +283,7 @@ TEST_F(MainWindow, BeforeTheMainWindowOnlyQuitAndInputAreTaken) {
 TEST_F(MainWindow, EventsOfAGoneWindowAreDropped) {
     constexpr uint32_t kGone = 0x7777;
     sdl_test::PushWindowEvent(kGone, Kind::Close);
-    sdl_test::PushWakeUp();
+    platform::WakeWindowEvents();
     sdl_test::PushKey(kGone, SC_F3, true);  // the key still reaches the input state
     std::vector<WindowEvent> events = Take(m_id);
     ASSERT_EQ(events.size(), 1u);
@@ -306,6 +306,19 @@ TEST_F(MainWindow, WaitsForAnEventOnlyWhenNoneIsQueued) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::Close);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(MainWindow, AWakeUpFromAnotherThreadEndsTheWaitWithNoEvent) {
+    const auto start = std::chrono::steady_clock::now();
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        platform::WakeWindowEvents();
+    });
+    std::vector<WindowEvent> events = Take(m_id, 60'000);
+    other.join();
+    EXPECT_TRUE(events.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(sdl_test::QueuedEventCount(), 0);
 }
 
 TEST_F(MainWindow, AnotherWindowsEventsDoNotEndTheWait) {
