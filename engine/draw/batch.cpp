@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/render_target.h"
 
 namespace {
 
