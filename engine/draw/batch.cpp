@@ -60,6 +60,22 @@ int DDEndBatch() {
     return 0;
 }
 
+void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                   SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                   int32_t colorKey) {
+    BatchEntry e;
+    e.nKey = g_SpriteBatch.nCounter++;
+    e.lpDst = &dst;
+    e.lpSrc = &src;
+    e.nDstX = dx, e.nDstY = dy, e.nDstW = dw, e.nDstH = dh;
+    e.nSrcX = sx, e.nSrcY = sy, e.nSrcW = sw, e.nSrcH = sh;
+    e.bColorKey = colorKey;
+    e.dwColor = lpDTCon->dwBltColor;
+    e.nColorOp = lpDTCon->nBltColorOp;
+    e.nAlphaOp = lpDTCon->nBltAlphaOp;
+    g_SpriteBatch.vecEntries.push_back(e);
+}
+
 void DDBeginFillBatch() {
     g_FillBatch.vecEntries.clear();
     g_FillBatch.bOpen = lpDTCon ? 1 : 0;
