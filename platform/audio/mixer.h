@@ -17,6 +17,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/output_device.h"
+
 namespace platform::audio {
 
 // The rate the output device is asked for; the device may give another one,
@@ -32,7 +34,7 @@ public:
     virtual void RenderAdd(float* lr, size_t frames, float* scratch) = 0;
 };
 
-class Mixer {
+class Mixer final : public FrameSource {
 public:
     // Render works in blocks of at most this many frames.
     static constexpr size_t kBlockFrames = 1024;
@@ -45,7 +47,7 @@ public:
 
     // Writes frames of interleaved stereo (2 * frames floats): the sum of
     // every source, limited to -1 .. 1.
-    void Render(float* lr, size_t frames);
+    void Render(float* lr, size_t frames) override;
 
     // Total frames rendered so far.
     uint64_t RenderedFrames() const;

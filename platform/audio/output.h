@@ -12,20 +12,9 @@
 #include <string>
 
 #include "platform/audio/mixer.h"
+#include "platform/audio/output_device.h"
 
 namespace platform::audio {
-
-class OutputDevice {
-public:
-    virtual ~OutputDevice() = default;
-    // Opens the device paused, asking for wantRate. The rate obtained, or 0
-    // with the reason in error.
-    virtual int Open(int wantRate, std::string& error) = 0;
-    // Starts pulling frames from the mixer on the device's own thread.
-    virtual void Start(Mixer& mixer) = 0;
-    // Stops pulling (no Render runs after it returns) and closes the device.
-    virtual void Close() = 0;
-};
 
 // Replaces the device used from the next first acquisition on (null: none).
 void InstallOutputDevice(std::unique_ptr<OutputDevice> device);

@@ -126,16 +126,16 @@ TEST_F(VoiceTest, SumIsLimitedAtTheOutput) {
 struct FakeDevice : OutputDevice {
     int rate = 48000;
     int opens = 0, starts = 0, closes = 0;
-    Mixer* started = nullptr;
+    FrameSource* started = nullptr;
     int Open(int wantRate, std::string& error) override {
         ++opens;
         EXPECT_EQ(wantRate, kPreferredRate);
         if (rate == 0) error = "no device here";
         return rate;
     }
-    void Start(Mixer& mixer) override {
+    void Start(FrameSource& source) override {
         ++starts;
-        started = &mixer;
+        started = &source;
     }
     void Close() override { ++closes; }
 };

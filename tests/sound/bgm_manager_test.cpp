@@ -278,7 +278,7 @@ struct FailingDevice : audio::OutputDevice {
         error = "no sound card";
         return 0;
     }
-    void Start(audio::Mixer&) override {}
+    void Start(audio::FrameSource&) override {}
     void Close() override {}
 };
 
