@@ -47,12 +47,12 @@ public:
 
     void RenderAdd(float* lr, size_t frames, float* scratch) override;
 
-    struct Decoder;
+    struct Playback;
 
 private:
     std::shared_ptr<Mixer> m_mixer;
     // Guarded by the mixer lock.
-    std::unique_ptr<Decoder> m_decoder;
+    std::unique_ptr<Playback> m_playback;
     bool m_playing = false;
     int32_t m_loops = 0;
     float m_level = 1.0f;
