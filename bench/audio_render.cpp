@@ -66,7 +66,7 @@ void RenderOneSecond(benchmark::State& state) {
         return;
     }
     ManualPump* pump = nullptr;
-    SmfOutput output{mixer, synth.sink.get(), audio::kMidiNoSynth, [&pump] {
+    SmfOutput output{mixer, synth.sink.get(), sound::kMidiNoSynth, [&pump] {
                          auto p = std::make_unique<ManualPump>();
                          pump = p.get();
                          return p;

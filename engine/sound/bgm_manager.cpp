@@ -66,12 +66,12 @@ void BgmManager::OpenSynth(const std::shared_ptr<audio::Mixer>& mixer) {
     output.mixer = mixer;
     output.makePump = m_TestBackends.makePump;
     if (!mixer) {
-        output.missingSinkResult = audio::kMidiNoDevice;
+        output.missingSinkResult = sound::kMidiNoDevice;
     } else if (m_TestBackends.makeSink) {
         m_lpSynth = m_TestBackends.makeSink();
     } else if (auto path = audio::FindGeneralMidiSoundFont(); !path) {
         ReportLog("%s", sjis::SJ("MIDI : SoundFontが見つかりません。MIDIの曲は鳴りません").c_str());
-        output.missingSinkResult = audio::kMidiNoSoundFont;
+        output.missingSinkResult = sound::kMidiNoSoundFont;
     } else {
         audio::SynthResult made = audio::CreateFluidSynthSink(mixer->Rate(), *path);
         if (!made.sink) ReportLog("MIDI : %s", made.error.c_str());

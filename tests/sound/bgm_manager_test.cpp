@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/sound/midi_sink_doubles.h"
 #include "engine/sound/sound_effects.h"
 #include "engine/util/log.h"
 #include "platform/audio/fluidsynth_sink.h"
@@ -39,7 +40,7 @@ class BgmTest : public ::testing::Test {
 protected:
     TempGameFolder game;
     BgmManager bgm;
-    audio::RecordingSink* synth = nullptr;
+    sound::RecordingSink* synth = nullptr;
     ManualPump* pump = nullptr;
 
     void SetUp() override {
@@ -51,7 +52,7 @@ protected:
         game.Write("bgm/Stage.mid", File(0, 96, {Track().Event(0, {0x91, 50, 90}).End(192)}));
         platform::GameFolder().ForgetAll();
         bgm.SetBackendsForTest({[this] {
-                                    auto sink = std::make_unique<audio::RecordingSink>();
+                                    auto sink = std::make_unique<sound::RecordingSink>();
                                     synth = sink.get();
                                     return sink;
                                 },

@@ -1,8 +1,8 @@
-#include "platform/audio/midi_stream.h"
+#include "engine/sound/midi_stream.h"
 
 #include <algorithm>
 
-namespace platform::audio {
+namespace sound {
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
@@ -33,7 +33,8 @@ std::string MidiErrorText(int result) {
 
 MidiStream::~MidiStream() { Close(); }
 
-int MidiStream::Open(std::shared_ptr<Mixer> mixer, MidiSink* sink, Post post) {
+int MidiStream::Open(std::shared_ptr<platform::audio::Mixer> mixer, platform::audio::MidiSink* sink,
+                     Post post) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_open) return kMidiAlreadyOpen;
@@ -132,7 +133,7 @@ void MidiStream::StopLocked() {
 }
 
 int MidiStream::Close() {
-    std::shared_ptr<Mixer> mixer;
+    std::shared_ptr<platform::audio::Mixer> mixer;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_open) return kMidiNotOpen;
@@ -193,7 +194,7 @@ bool MidiStream::NextEvent(Event& event) const {
 uint64_t MidiStream::DueFrame(uint64_t tick) const {
     using u128 = unsigned __int128;
     u128 ticks = tick - m_tempoTick;
-    u128 rate = static_cast<u128>(m_mixer ? m_mixer->Rate() : kPreferredRate);
+    u128 rate = static_cast<u128>(m_mixer ? m_mixer->Rate() : platform::audio::kPreferredRate);
     u128 num, den;
     if (m_division & kSmpteBit) {
         uint32_t fps = static_cast<uint32_t>(-static_cast<int8_t>(m_division >> 8));
@@ -301,4 +302,4 @@ void MidiStream::RenderAdd(float* lr, size_t frames, float* scratch) {
     }
 }
 
-}  // namespace platform::audio
+}  // namespace sound

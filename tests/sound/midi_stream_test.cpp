@@ -1,12 +1,15 @@
-#include "platform/audio/midi_stream.h"
+#include "engine/sound/midi_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/sound/midi_sink_doubles.h"
+
 namespace {
 
 using namespace platform::audio;
+using namespace sound;
 using Kind = RecordingSink::Kind;
 
 // Writes stream events into a buffer as a player would.

@@ -40,7 +40,7 @@
 #include "platform/audio/midi_sink.h"
 #include "platform/audio/mixer.h"
 
-namespace platform::audio {
+namespace sound {
 
 constexpr uint32_t MEVT_F_SHORT = 0x00000000;
 constexpr uint32_t MEVT_F_CALLBACK = 0x40000000;
@@ -96,7 +96,7 @@ enum MidiResult : int {
 // The text of a result, in CP932 (English texts are plain ASCII).
 std::string MidiErrorText(int result);
 
-class MidiStream final : public AudioSource {
+class MidiStream final : public platform::audio::AudioSource {
 public:
     using Post = std::function<void(const MidiNotice&)>;
 
@@ -107,7 +107,8 @@ public:
 
     // Attaches to the mixer, paused, with the default tempo and 96 ticks per
     // quarter note. post receives the notices on the audio thread.
-    int Open(std::shared_ptr<Mixer> mixer, MidiSink* sink, Post post);
+    int Open(std::shared_ptr<platform::audio::Mixer> mixer, platform::audio::MidiSink* sink,
+             Post post);
     // Ticks per quarter note, or with bit 15 set an SMPTE division (high
     // byte minus the frame rate, -29 meaning 29.97; low byte ticks per
     // frame). 0 and 0 ticks per frame are refused.
@@ -143,8 +144,8 @@ private:
     void ApplyPendingSinkCommands();
     void StopLocked();
 
-    std::shared_ptr<Mixer> m_mixer;
-    MidiSink* m_sink = nullptr;
+    std::shared_ptr<platform::audio::Mixer> m_mixer;
+    platform::audio::MidiSink* m_sink = nullptr;
     Post m_post;
     mutable std::mutex m_lock;
     bool m_open = false;
@@ -162,4 +163,4 @@ private:
     size_t m_queueCount = 0;
 };
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -1,8 +1,8 @@
-#include "platform/audio/midi_sink.h"
+#include "engine/sound/midi_sink_doubles.h"
 
 #include <algorithm>
 
-namespace platform::audio {
+namespace sound {
 
 void NullSink::Render(float* lr, size_t frames) { std::fill(lr, lr + 2 * frames, 0.0f); }
 
@@ -58,4 +58,4 @@ void RecordingSink::Clear() {
     m_events.clear();
 }
 
-}  // namespace platform::audio
+}  // namespace sound
