@@ -33,8 +33,7 @@ std::string MidiErrorText(int result) {
 
 MidiStream::~MidiStream() { Close(); }
 
-int MidiStream::Open(std::shared_ptr<platform::audio::Mixer> mixer, platform::audio::MidiSink* sink,
-                     Post post) {
+int MidiStream::Open(std::shared_ptr<Mixer> mixer, platform::audio::MidiSink* sink, Post post) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_open) return kMidiAlreadyOpen;
@@ -133,7 +132,7 @@ void MidiStream::StopLocked() {
 }
 
 int MidiStream::Close() {
-    std::shared_ptr<platform::audio::Mixer> mixer;
+    std::shared_ptr<Mixer> mixer;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_open) return kMidiNotOpen;
@@ -194,7 +193,7 @@ bool MidiStream::NextEvent(Event& event) const {
 uint64_t MidiStream::DueFrame(uint64_t tick) const {
     using u128 = unsigned __int128;
     u128 ticks = tick - m_tempoTick;
-    u128 rate = static_cast<u128>(m_mixer ? m_mixer->Rate() : platform::audio::kPreferredRate);
+    u128 rate = static_cast<u128>(m_mixer ? m_mixer->Rate() : kPreferredRate);
     u128 num, den;
     if (m_division & kSmpteBit) {
         uint32_t fps = static_cast<uint32_t>(-static_cast<int8_t>(m_division >> 8));

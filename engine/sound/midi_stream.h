@@ -37,8 +37,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/sound/mixer.h"
 #include "platform/audio/midi_sink.h"
-#include "platform/audio/mixer.h"
 
 namespace sound {
 
@@ -96,7 +96,7 @@ enum MidiResult : int {
 // The text of a result, in CP932 (English texts are plain ASCII).
 std::string MidiErrorText(int result);
 
-class MidiStream final : public platform::audio::AudioSource {
+class MidiStream final : public AudioSource {
 public:
     using Post = std::function<void(const MidiNotice&)>;
 
@@ -107,8 +107,7 @@ public:
 
     // Attaches to the mixer, paused, with the default tempo and 96 ticks per
     // quarter note. post receives the notices on the audio thread.
-    int Open(std::shared_ptr<platform::audio::Mixer> mixer, platform::audio::MidiSink* sink,
-             Post post);
+    int Open(std::shared_ptr<Mixer> mixer, platform::audio::MidiSink* sink, Post post);
     // Ticks per quarter note, or with bit 15 set an SMPTE division (high
     // byte minus the frame rate, -29 meaning 29.97; low byte ticks per
     // frame). 0 and 0 ticks per frame are refused.
@@ -144,7 +143,7 @@ private:
     void ApplyPendingSinkCommands();
     void StopLocked();
 
-    std::shared_ptr<platform::audio::Mixer> m_mixer;
+    std::shared_ptr<Mixer> m_mixer;
     platform::audio::MidiSink* m_sink = nullptr;
     Post m_post;
     mutable std::mutex m_lock;

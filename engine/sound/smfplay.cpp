@@ -5,8 +5,6 @@
 #include "engine/util/text.h"
 #include "platform/sjis.h"
 
-namespace audio = platform::audio;
-
 smfplay::smfplay(const std::string& file, const SmfOutput& output) : MidiFile(file) {
     if (HasImage()) Open(output);
 }

@@ -27,14 +27,14 @@
 #include "engine/sound/callback_pump.h"
 #include "engine/sound/midi_file.h"
 #include "engine/sound/midi_stream.h"
+#include "engine/sound/mixer.h"
 #include "engine/util/checked_vector.h"
 #include "platform/audio/midi_sink.h"
-#include "platform/audio/mixer.h"
 
 // Where players play: the mixer, the synthesiser (null with the reason it is
 // missing) and how to make each player's pump (default: a thread).
 struct SmfOutput {
-    std::shared_ptr<platform::audio::Mixer> mixer;
+    std::shared_ptr<sound::Mixer> mixer;
     platform::audio::MidiSink* sink = nullptr;
     int missingSinkResult = sound::kMidiNoSynth;
     std::function<std::unique_ptr<CallbackPump>()> makePump;

@@ -6,8 +6,6 @@
 #include "engine/sound/midi_file.h"
 #include "engine/sound/midi_stream.h"
 
-namespace audio = platform::audio;
-
 namespace {
 
 void Put32(uint8_t* p, uint32_t v) {

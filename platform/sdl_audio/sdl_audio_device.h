@@ -33,7 +33,8 @@ private:
     std::atomic<uint64_t> m_pulled{0};
 };
 
-// The device the application installs with platform::audio::InstallOutputDevice.
+// The device the application installs with sound::InstallOutputDevice
+// (engine/sound/output.h).
 std::unique_ptr<SdlAudioDevice> CreateSdlAudioDevice();
 
 }  // namespace platform::sdl_audio

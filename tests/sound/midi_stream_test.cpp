@@ -8,7 +8,6 @@
 
 namespace {
 
-using namespace platform::audio;
 using namespace sound;
 using Kind = RecordingSink::Kind;
 

@@ -13,7 +13,6 @@ namespace {
 
 using smftest::File;
 using smftest::Track;
-namespace audio = platform::audio;
 using Kind = sound::RecordingSink::Kind;
 
 // One tick at 96 per quarter note and the default tempo.
@@ -24,7 +23,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     static constexpr size_t kBlock = 512;
     TempGameFolder game;
-    std::shared_ptr<audio::Mixer> mixer = std::make_shared<audio::Mixer>(44100);
+    std::shared_ptr<sound::Mixer> mixer = std::make_shared<sound::Mixer>(44100);
     sound::RecordingSink sink;
     ManualPump* pump = nullptr;  // the pump of the newest player
     SmfOutput output;

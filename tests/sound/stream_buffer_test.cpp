@@ -10,7 +10,6 @@ namespace {
 
 using smftest::File;
 using smftest::Track;
-namespace audio = platform::audio;
 
 struct StreamEvent {
     uint32_t delta;

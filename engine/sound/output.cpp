@@ -1,13 +1,13 @@
-#include "platform/audio/output.h"
+#include "engine/sound/output.h"
 
 #include <mutex>
 
-namespace platform::audio {
+namespace sound {
 namespace {
 
 struct Output {
     std::mutex lock;
-    std::unique_ptr<OutputDevice> device;
+    std::unique_ptr<platform::audio::OutputDevice> device;
     std::shared_ptr<Mixer> mixer;
     int holders = 0;
     bool deviceOpen = false;
@@ -22,7 +22,7 @@ Output& State() {
 
 }  // namespace
 
-void InstallOutputDevice(std::unique_ptr<OutputDevice> device) {
+void InstallOutputDevice(std::unique_ptr<platform::audio::OutputDevice> device) {
     Output& out = State();
     std::lock_guard<std::mutex> guard(out.lock);
     if (out.deviceOpen) out.device->Close();
@@ -69,4 +69,4 @@ std::shared_ptr<Mixer> CurrentMixer() {
     return out.mixer;
 }
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/mixer.h"
+#include "engine/sound/mixer.h"
 
-namespace platform::audio {
+namespace sound {
 
 constexpr int32_t kEndlessLoops = 2147483647;
 
@@ -58,4 +58,4 @@ private:
     float m_level = 1.0f;
 };
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -1,5 +1,5 @@
 #include "platform/ogg_encode/ogg_encode.h"
-#include "platform/audio/ogg_voice.h"
+#include "engine/sound/ogg_voice.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace platform::audio;
+using namespace sound;
 
 constexpr double kPi = 3.14159265358979323846;
 

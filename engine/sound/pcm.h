@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/audio/wave_file.h"
+#include "engine/sound/wave_file.h"
 
-namespace platform::audio {
+namespace sound {
 
 struct PcmSamples {
     std::vector<float> lr;  // interleaved stereo
@@ -38,4 +38,4 @@ std::shared_ptr<const PcmSamples> ConvertPcm(const WaveFormat& format, std::span
 // j taken at input position j * inRate / outRate (exact integer steps).
 std::vector<float> ResampleStereo(std::span<const float> lr, int inRate, int outRate);
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -1,9 +1,9 @@
-#include "platform/audio/wave_file.h"
+#include "engine/sound/wave_file.h"
 
 #include <cstring>
 #include <optional>
 
-namespace platform::audio {
+namespace sound {
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
@@ -76,4 +76,4 @@ WaveStatus ParseWave(std::span<const uint8_t> file, WaveFile& out) {
     return WaveStatus::Ok;
 }
 
-}  // namespace platform::audio
+}  // namespace sound

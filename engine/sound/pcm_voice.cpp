@@ -1,8 +1,8 @@
-#include "platform/audio/pcm_voice.h"
+#include "engine/sound/pcm_voice.h"
 
 #include <algorithm>
 
-namespace platform::audio {
+namespace sound {
 
 PcmVoice::PcmVoice(std::shared_ptr<Mixer> mixer, std::shared_ptr<const PcmSamples> samples)
     : m_mixer(std::move(mixer)), m_samples(samples ? std::move(samples) : std::make_shared<PcmSamples>()) {
@@ -73,4 +73,4 @@ void PcmVoice::RenderAdd(float* lr, size_t frames, float*) {
     }
 }
 
-}  // namespace platform::audio
+}  // namespace sound

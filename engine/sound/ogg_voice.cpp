@@ -1,14 +1,14 @@
-#include "platform/audio/ogg_voice.h"
+#include "engine/sound/ogg_voice.h"
 
 #include <algorithm>
 
 #include "platform/audio/vorbis_decoder.h"
 
-namespace platform::audio {
+namespace sound {
 
 // The decoder and the resampler that brings its frames to the output rate.
 struct OggVoice::Playback {
-    std::unique_ptr<VorbisDecoder> vorbis;
+    std::unique_ptr<platform::audio::VorbisDecoder> vorbis;
     int outRate = 0;
     bool drained = false;
 
@@ -71,7 +71,7 @@ OggVoice::~OggVoice() {
 }
 
 bool OggVoice::Load(std::vector<uint8_t> file) {
-    auto vorbis = VorbisDecoder::Open(std::move(file));
+    auto vorbis = platform::audio::VorbisDecoder::Open(std::move(file));
     if (!vorbis) return false;
     auto playback = std::make_unique<Playback>();
     playback->vorbis = std::move(vorbis);
@@ -151,4 +151,4 @@ void OggVoice::RenderAdd(float* lr, size_t frames, float*) {
     }
 }
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -1,8 +1,8 @@
-#include "platform/audio/pcm.h"
+#include "engine/sound/pcm.h"
 
 #include <algorithm>
 
-namespace platform::audio {
+namespace sound {
 
 bool IsPlayablePcm(const WaveFormat& format) {
     if (format.formatTag != kWaveFormatPcm) return false;
@@ -61,4 +61,4 @@ std::shared_ptr<const PcmSamples> ConvertPcm(const WaveFormat& format, std::span
     return samples;
 }
 
-}  // namespace platform::audio
+}  // namespace sound

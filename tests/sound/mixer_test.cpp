@@ -1,15 +1,17 @@
-#include "platform/audio/mixer.h"
+#include "engine/sound/mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/audio/output.h"
-#include "platform/audio/pcm_voice.h"
+#include "engine/sound/output.h"
+#include "engine/sound/pcm_voice.h"
 
 namespace {
 
-using namespace platform::audio;
+using namespace sound;
+using platform::audio::FrameSource;
+using platform::audio::OutputDevice;
 
 std::shared_ptr<const PcmSamples> Ramp(size_t frames) {
     auto s = std::make_shared<PcmSamples>();

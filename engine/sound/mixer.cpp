@@ -1,9 +1,9 @@
-#include "platform/audio/mixer.h"
+#include "engine/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::audio {
+namespace sound {
 
 Mixer::Mixer(int rate) : m_rate(rate > 0 ? rate : kPreferredRate) {
     m_sources.reserve(64);
@@ -49,4 +49,4 @@ float AttenuationToGain(int32_t attenuationCdb) {
     return static_cast<float>(std::pow(10.0, attenuationCdb / 2000.0));
 }
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -19,7 +19,7 @@
 
 #include "platform/audio/output_device.h"
 
-namespace platform::audio {
+namespace sound {
 
 // The rate the output device is asked for; the device may give another one,
 // which then becomes the mixer's rate.
@@ -34,7 +34,7 @@ public:
     virtual void RenderAdd(float* lr, size_t frames, float* scratch) = 0;
 };
 
-class Mixer final : public FrameSource {
+class Mixer final : public platform::audio::FrameSource {
 public:
     // Render works in blocks of at most this many frames.
     static constexpr size_t kBlockFrames = 1024;
@@ -72,4 +72,4 @@ private:
 // clamped to -10000 .. 0, where -10000 and below is silence.
 float AttenuationToGain(int32_t attenuationCdb);
 
-}  // namespace platform::audio
+}  // namespace sound

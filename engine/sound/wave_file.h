@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace platform::audio {
+namespace sound {
 
 // The "fmt " chunk as stored (a WAVEFORMATEX of at most 18 bytes); fields a
 // shorter chunk does not reach stay 0.
@@ -45,4 +45,4 @@ struct WaveFile {
 
 WaveStatus ParseWave(std::span<const uint8_t> file, WaveFile& out);
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/mixer.h"
+#include "engine/sound/mixer.h"
 #include "platform/audio/output_device.h"
 
-namespace platform::audio {
+namespace sound {
 
 // Replaces the device used from the next first acquisition on (null: none).
-void InstallOutputDevice(std::unique_ptr<OutputDevice> device);
+void InstallOutputDevice(std::unique_ptr<platform::audio::OutputDevice> device);
 
 // Takes one hold on the output, opening it for the first holder. Null, with
 // the device's reason in error, when the device does not open.
@@ -28,4 +28,4 @@ void ReleaseOutput();
 // The mixer of the open output, or null.
 std::shared_ptr<Mixer> CurrentMixer();
 
-}  // namespace platform::audio
+}  // namespace sound

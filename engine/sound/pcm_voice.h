@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio/mixer.h"
-#include "platform/audio/pcm.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/pcm.h"
 
-namespace platform::audio {
+namespace sound {
 
 constexpr int32_t kSilentCdb = -10000;
 
@@ -48,4 +48,4 @@ private:
     float m_gain = 1.0f;
 };
 
-}  // namespace platform::audio
+}  // namespace sound

@@ -1,15 +1,15 @@
-#include "platform/audio/wave_file.h"
+#include "engine/sound/wave_file.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/pcm.h"
+#include "engine/sound/pcm.h"
 #include "tests/support/wave_builder.h"
 
 namespace {
 
-using platform::audio::ParseWave;
-using platform::audio::WaveFile;
-using platform::audio::WaveStatus;
+using sound::ParseWave;
+using sound::WaveFile;
+using sound::WaveStatus;
 using namespace wavetest;
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
@@ -88,8 +88,8 @@ TEST(WaveFile, EveryTruncationIsReadSafely) {
 }
 
 TEST(Pcm, PlayableFormats) {
-    using platform::audio::IsPlayablePcm;
-    using platform::audio::WaveFormat;
+    using sound::IsPlayablePcm;
+    using sound::WaveFormat;
     auto fmt = [](uint16_t ch, uint32_t rate, uint16_t bits, int align) {
         WaveFormat f;
         f.formatTag = 1;
@@ -110,7 +110,7 @@ TEST(Pcm, PlayableFormats) {
 }
 
 TEST(Pcm, ConvertsEightAndSixteenBitToFloatStereo) {
-    using namespace platform::audio;
+    using namespace sound;
     WaveFile eight;
     ASSERT_EQ(ParseWave(PcmWave(1, 44100, 8, Bytes({128, 255, 0})), eight), WaveStatus::Ok);
     auto s8 = ConvertPcm(eight.format, eight.data, 44100);
@@ -126,7 +126,7 @@ TEST(Pcm, ConvertsEightAndSixteenBitToFloatStereo) {
 }
 
 TEST(Pcm, ResamplesByLinearInterpolation) {
-    using namespace platform::audio;
+    using namespace sound;
     std::vector<float> in = {0, 0, 1, -1, 0, 1};
     auto up = ResampleStereo(in, 22050, 44100);
     EXPECT_EQ(up, (std::vector<float>{0, 0, 0.5f, -0.5f, 1, -1, 0.5f, 0, 0, 1, 0, 1}));
@@ -135,7 +135,7 @@ TEST(Pcm, ResamplesByLinearInterpolation) {
 }
 
 TEST(Pcm, NothingToPlayIsNoBuffer) {
-    using namespace platform::audio;
+    using namespace sound;
     WaveFile wave;
     ASSERT_EQ(ParseWave(PcmWave(2, 22050, 16, Bytes({1, 2, 3})), wave), WaveStatus::Ok);
     EXPECT_EQ(ConvertPcm(wave.format, wave.data, 44100), nullptr);  // not one whole frame
