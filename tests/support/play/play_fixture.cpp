@@ -116,19 +116,27 @@ std::string PlayTest::SystemIni(const GameOptions& o) {
     return ini;
 }
 
-bool PlayTest::StartGame(const GameOptions& options) {
-    WriteGameFile("System.ini", SystemIni(options));
+StartupResult PlayTest::TryStartGame(const GameOptions& options) {
+    if (!options.keepSystemIni) WriteGameFile("System.ini", SystemIni(options));
     m_window.display.SetDesktopBpp(options.windowed ? options.bpp : 32);
     SceneMgr.SetHost(&m_host);
     StartupContext context;
     context.window = &m_window;
-    m_started = InitGame(context) == StartupResult::Ready;
-    if (!m_started) {
-        std::ifstream log(m_folder.Path() / "Report_Game.txt", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        ADD_FAILURE() << "start-up failed; report log:\n" << sjis::ToUtf8(text);
-    }
+    const StartupResult result = InitGame(context);
+    m_started = result == StartupResult::Ready;
+    return result;
+}
+
+bool PlayTest::StartGame(const GameOptions& options) {
+    if (TryStartGame(options) != StartupResult::Ready)
+        ADD_FAILURE() << "start-up failed; report log:\n" << ReportLogText();
     return m_started;
+}
+
+std::string PlayTest::ReportLogText() const {
+    std::ifstream log(m_folder.Path() / "Report_Game.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    return sjis::ToUtf8(text);
 }
 
 void PlayTest::Script(const std::string& text) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/harness/script.h"
+#include "app/startup.h"
 #include "app/null_main_window.h"
 #include "engine/util/thread.h"
 #include "platform/frame.h"
@@ -38,6 +39,9 @@ struct GameOptions {
     int32_t bpp = 32;     // DirectDraw in full screen can take 8 or 16
     bool windowed = true;
     bool music = false;   // Bgm=1 starts the synthesiser: slower, rarely needed
+    // System.ini as it stands in the folder instead of the one made from
+    // these options.
+    bool keepSystemIni = false;
 };
 
 // The host of the game in a test: music requests are carried out at once on
@@ -69,6 +73,9 @@ protected:
     // Start-up as the program runs it; false (with the reason in the test's
     // output) when it fails.
     bool StartGame(const GameOptions& options = {});
+    // Start-up that may fail, for the tests of its failures.
+    StartupResult TryStartGame(const GameOptions& options = {});
+    std::string ReportLogText() const;  // UTF-8
 
     // Appends lines to the key script.
     void Script(const std::string& text);
