@@ -21,12 +21,23 @@
 
 namespace platform {
 
+constexpr int32_t kWindowCentred = -0x7fffffff;
+
 struct SdlDisplayOptions {
     std::string title;  // UTF-8
     bool fullScreen = false;
     bool resizable = false;
     bool vsync = true;
+    // The main window is created hidden at a client position and shown once
+    // the game is ready; kWindowCentred centres it.
+    bool hidden = false;
+    int32_t x = kWindowCentred;
+    int32_t y = kWindowCentred;
+    int32_t width = 640;   // client size
+    int32_t height = 480;
+    std::string windowClass;  // the X11 window class, when not empty
 };
+
 
 class SdlDisplay : public Display {
 public:
@@ -41,6 +52,24 @@ public:
     // Pumps SDL's events (they stay queued for the message loop), applies the
     // requests, and shows the newest frame; true when a frame was shown.
     bool PumpAndShowLatestFrame();
+    // The main window, on the window thread. Positions and sizes are those of
+    // the client area: the window manager's frame lies outside it.
+    void Show(bool maximized);
+    void SetTitle(const std::string& utf8);
+    void SetClientPosition(int32_t x, int32_t y);
+    WindowRect ClientRect() const;  // position on the desktop and size
+    void SetClientSize(int32_t width, int32_t height);
+    void SetResizable(bool on);
+    // The limits a user's resizing stays within.
+    void SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+    bool IsOpen() const;
+    uint32_t WindowId() const;  // SDL's id of the window, 0 when none
+    // The desktop of the window's display, and its part not taken by panels.
+    WindowRect DesktopBounds() const;
+    WindowRect UsableBounds() const;
+
     // Test hook: keep a read-back copy of every frame shown (0xFFRRGGBB).
     void CaptureShownFrames(bool on);
     std::vector<uint32_t> LastShownPixels() const;

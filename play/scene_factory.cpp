@@ -1,0 +1,13 @@
+#include "play/scene_factory.h"
+
+#include "engine/util/log.h"
+#include "play/title/title_scene.h"
+
+std::unique_ptr<Scene> CreateScene(int32_t id) {
+    switch (id) {
+        case SCENE_TITLE: return std::make_unique<TitleScene>();
+        default: break;
+    }
+    ReportLog("Scene : scene %d is not available", id);
+    return nullptr;
+}
