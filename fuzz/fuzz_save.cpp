@@ -23,14 +23,14 @@ void CheckProgress(std::span<const uint8_t> bytes) {
     Settles(written, again.SaveToBytes());
 }
 
-// A save file, read as the title reads one: into the progress and the pool
-// of a program just started. A failed read must leave both as they were.
 CheckedVector<FriendUnit> FreshPool() {
     FriendUnit free;
     free.m_nClass = 0;
     return CheckedVector<FriendUnit>(PARTY_SLOTS, free);
 }
 
+// A save file, read as the title reads one: into the progress and the pool
+// of a program just started. A failed read must leave both as they were.
 void CheckSaveFile(std::span<const uint8_t> bytes) {
     static const CheckedVector<FriendUnit> freshPool = FreshPool();
     // What a program just started would save: written once, as most inputs
