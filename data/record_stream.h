@@ -10,11 +10,12 @@
 // Nor does a file decide how much memory its reading takes. A counted list of
 // records holds at most kMaxListRecords, and what the records of a file take
 // in memory beyond their own bytes (each record's object, tables that
-// repairs size from other files) is charged to the file's allowance: its size
+// repairs size by other files) is charged to the file's allowance: its size
 // times kLoadGrowth plus kLoadAllowance. Past either bound the file is
 // refused like a damaged one. Strings and int lists take no more than the
 // bytes they come from, so a whole load stays below the allowance plus twice
-// the file.
+// the file (and the few kilobytes of lists that repairs bring to a fixed
+// size).
 
 #include <cstdint>
 #include <optional>
@@ -25,11 +26,11 @@
 // Far above any list of the game's data: no game holds 65536 items, units,
 // events or event commands in one list.
 constexpr uint32_t kMaxListRecords = 65536;
-// Records written by the authoring tool take at most four times their bytes
-// in memory.
+// Records as the authoring tool writes them take at most four times their
+// bytes in memory; twice that leaves room.
 constexpr uint64_t kLoadGrowth = 8;
 // What repairs may add to a small file: growth tables of units of a class
-// whose highest level was raised, item bags sized to the item table.
+// whose highest level was raised since, item bags sized by the item table.
 constexpr uint64_t kLoadAllowance = uint64_t{32} << 20;
 
 class RecordReader {

@@ -33,14 +33,15 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// A name in the folder that no other writer uses: the process and a count of
-// this process's writes tell writers apart, and the exclusive creation skips
-// any name that exists already (a leftover, or something planted there).
+// A name in the folder that no other writer uses: the process id and a count
+// of the names this process tried tell writers apart, and the exclusive
+// creation skips any name that exists already (a leftover of a crash, or
+// something planted there).
 int CreateTemporary(int dfd, const std::string& target, std::string& tmp) {
-    static std::atomic<uint64_t> written{0};
+    static std::atomic<uint64_t> tried{0};
     const std::string stem = target + ".tmp-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        tmp = stem + std::to_string(written++);
+        tmp = stem + std::to_string(tried++);
         int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
