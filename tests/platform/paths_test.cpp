@@ -164,7 +164,9 @@ TEST_F(LinkedGameFolder, LinksCountOnlyInsideTheGameFolder) {
             EXPECT_FALSE(found) << c.gamePath;
         }
         ASSERT_EQ(reported.size() - before, c.reported ? 1u : 0u) << c.gamePath;
-        if (c.reported) EXPECT_NE(reported.back().find(c.gamePath), std::string::npos) << reported.back();
+        if (c.reported) {
+            EXPECT_NE(reported.back().find(c.gamePath), std::string::npos) << reported.back();
+        }
     }
     // Found inside the folder, a link leading in reads as its target.
     EXPECT_EQ(platform::ReadWholeFile(*r.Find("data\\pictures\\chip.bmp")),
