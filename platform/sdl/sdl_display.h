@@ -40,7 +40,6 @@ struct SdlDisplayOptions {
     std::string windowClass{};  // the X11 window class, when not empty (SDL_VIDEO_X11_WMCLASS)
 };
 
-
 class SdlDisplay : public Display {
 public:
     SdlDisplay();
