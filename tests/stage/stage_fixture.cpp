@@ -26,7 +26,8 @@ bool StageTest::EnterStage(const std::string& link, bool replay) {
 
 StageScene& StageTest::Scene() const { return static_cast<StageScene&>(*SceneMgr.m_lpStage); }
 
-StageData StageTest::SmallStage(std::initializer_list<GridPoint> enemies) {
+StageData StageTest::SmallStage(std::initializer_list<GridPoint> enemies,
+                                std::initializer_list<MapAIRule> rules) {
     StageData s;
     s.SetMapSize(20, 15);
     s.m_strName = "test";
@@ -44,6 +45,7 @@ StageData StageTest::SmallStage(std::initializer_list<GridPoint> enemies) {
         e.m_nEnemy = sample::kEnemyGoblin;
         e.m_nX = p.x;
         e.m_nY = p.y;
+        e.m_vecAIRule.assign(rules.begin(), rules.end());
         s.m_vecPlacement.push_back(e);
     }
     s.m_vecMapEvent.clear();
@@ -54,4 +56,29 @@ std::string Taps(const char* key, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += std::string("tap ") + key + "\n";
     return out;
+}
+
+const char* const kDeployBoth =
+    "wait scene 3 state 1\n"
+    "tap Z\n"  // はいち
+    "wait scene 3 state 2 step 1\n"
+    "tap Z\n"  // Allen (slot 0)
+    "wait scene 3 state 2 step 2\n"
+    "tap Z\n"  // onto (5, 7)
+    "tap X\n"
+    "wait scene 3 state 2 step 1\n"
+    "tap Right\n"
+    "tap Z\n"  // Lina (slot 1)
+    "wait scene 3 state 2 step 2\n"
+    "tap Right\n"
+    "tap Z\n"  // onto (6, 7)
+    "tap X\n"
+    "wait scene 3 state 2 step 1\n"
+    "tap X\n"
+    "wait scene 3 state 1\n";
+
+bool StageTest::DeployAndStart() {
+    Script(std::string(kDeployBoth) + Taps("Down", 5) +
+           "tap Z\nwait scene 3 state 7 step 2\ntap Up\ntap Z\nwait scene 3 state 9 step 1\n");
+    return RunScript();
 }

@@ -22,10 +22,18 @@ protected:
     StageScene& Scene() const;
 
     // A 20 x 15 map of grass with two deployment squares at (5, 7) and
-    // (6, 7) (the representative point (5, 7)) and the given enemies, each
-    // with no map rules.
-    static StageData SmallStage(std::initializer_list<GridPoint> enemies);
+    // (6, 7) (the representative point (5, 7)) and goblins on the given
+    // cells, each with these map rules.
+    static StageData SmallStage(std::initializer_list<GridPoint> enemies,
+                                std::initializer_list<MapAIRule> rules = {});
+    // Allen on (5, 7), Lina on (6, 7), the battle phase started: true once
+    // the map cursor of the player phase shows.
+    bool DeployAndStart();
 };
 
 // The tap of a key, count times, as script lines.
 std::string Taps(const char* key, int count);
+
+// Deploy Allen on (5, 7) and Lina on (6, 7) from the preparation menu, back
+// to the menu.
+extern const char* const kDeployBoth;

@@ -11,26 +11,6 @@
 
 namespace {
 
-// Deploy Allen on (5, 7) and Lina on (6, 7), then start.
-const char* kDeployAndStart =
-    "wait scene 3 state 1\n"
-    "tap Z\n"                       // はいち
-    "wait scene 3 state 2 step 1\n"
-    "tap Z\n"                       // Allen (slot 0)
-    "wait scene 3 state 2 step 2\n"
-    "tap Z\n"                       // onto (5, 7)
-    "tap X\n"
-    "wait scene 3 state 2 step 1\n"
-    "tap Right\n"
-    "tap Z\n"                       // Lina (slot 1)
-    "wait scene 3 state 2 step 2\n"
-    "tap Right\n"
-    "tap Z\n"                       // onto (6, 7)
-    "tap X\n"
-    "wait scene 3 state 2 step 1\n"
-    "tap X\n"
-    "wait scene 3 state 1\n";
-
 class StageRun : public StageTest, public ::testing::WithParamInterface<Backend> {
 protected:
     bool Start() {
@@ -47,7 +27,7 @@ TEST_P(StageRun, DeployStartMoveWaitAndEndTheTurn) {
     ASSERT_TRUE(Start());
     Frame();
     EXPECT_TRUE(MatchesGolden(LastFrame(), "stage-prep" + Suffix()));
-    Script(kDeployAndStart);
+    Script(kDeployBoth);
     ASSERT_TRUE(RunScript());
     Unit& allen = vecParty[0];
     Unit& lina = vecParty[1];
@@ -109,10 +89,7 @@ class StageEnd : public StageRun {
 protected:
     // The party deployed, the battle phase started, the map cursor in state 9.
     bool StartBattlePhase() {
-        if (!Start()) return false;
-        Script(std::string(kDeployAndStart) + Taps("Down", 5) +
-               "tap Z\nwait scene 3 state 7 step 2\ntap Up\ntap Z\nwait scene 3 state 9 step 1\n");
-        return RunScript();
+        return Start() && DeployAndStart();
     }
 };
 
