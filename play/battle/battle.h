@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/util/checked_vector.h"
 #include "play/battle/battle_unit.h"
@@ -51,6 +52,16 @@ struct ActionResult {
     int32_t m_nCritical = 0;
     int32_t m_nAmount = 0;             // HP lost by the target; negative: HP gained
     int32_t m_nAttribute = 0;
+};
+
+// What one group's draw of the battle AI saw (for tests and the tools).
+struct AiPick {
+    bool quick = false;
+    std::vector<int32_t> candidates;  // entries that passed their tests, by position
+    int32_t priority = 0;             // the highest of their priorities (at least 0)
+    int64_t tickets = 0;              // the weights of 1 or more at that priority
+    int64_t ticket = -1;              // the ticket drawn; -1 when nothing was drawn
+    int32_t chosen = -1;              // the entry drawn, by position
 };
 
 class Battle {
@@ -100,8 +111,9 @@ public:
 
     // --- the enemy's choice (battle_ai.cpp) ---
 
-    void ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent);
-    bool PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick);
+    // picks, when given, receives every group's draw in order.
+    void ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent, std::vector<AiPick>* picks = nullptr);
+    bool PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick, AiPick* pick = nullptr);
     bool TestAiConditions(const BattleUnit& unit, const CheckedVector<ActionCondition>& conditions,
                           const BattleUnit& opponent) const;
 
@@ -124,6 +136,9 @@ public:
     int32_t m_nSkill = 0;
     int32_t m_nItem = 0;
     ActionResult m_Result;
+    // The rolls of the last effect (an effect without a roll leaves them 0).
+    int32_t m_bRolledHit = 0;
+    int32_t m_bRolledCritical = 0;
     // The stat changes of the current action.
     CheckedVector<std::string> m_vecMessage;
     int32_t m_nMessage = 0;
@@ -157,6 +172,9 @@ private:
     void ApplyItemStatChanges(const ItemData& item, BattleUnit& target);
     void ChangeStat(BattleUnit& unit, int32_t stat, int32_t change, int32_t cap);
     void PlaySe(int32_t n) const;
+    // The hit roll and, with critical, the critical roll, in that order.
+    bool RollHit();
+    bool RollCritical();
 
     // The value a condition parameter reads; false when it has none.
     bool ConditionValue(const BattleUnit* side, const ActionCondition& c, double& value) const;

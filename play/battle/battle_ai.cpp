@@ -7,20 +7,31 @@
 #include "platform/random.h"
 #include "play/battle/battle.h"
 
-void Battle::ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent) {
-    if (unit.m_bQuickUsed == 0 && PickAiAction(unit, opponent, true)) {
+void Battle::ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent, std::vector<AiPick>* picks) {
+    auto pick = [&](bool quick) {
+        AiPick report;
+        const bool chosen = PickAiAction(unit, opponent, quick, &report);
+        if (picks) picks->push_back(report);
+        return chosen;
+    };
+    if (unit.m_bQuickUsed == 0 && pick(true)) {
         unit.m_bQuickUsed = 1;
         return;
     }
-    if (PickAiAction(unit, opponent, false)) return;
+    if (pick(false)) return;
     m_nActionKind = BATTLE_ATTACK;
     m_nSkill = 0;
     m_nItem = 0;
 }
 
-bool Battle::PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick) {
-    std::vector<const ActionEntry*> candidates;
-    for (const ActionEntry& e : unit.m_vecAction) {
+bool Battle::PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick, AiPick* report) {
+    AiPick local;
+    AiPick& pick = report ? *report : local;
+    pick = AiPick{};
+    pick.quick = quick;
+    std::vector<int32_t> candidates;
+    for (int32_t i = 0; i < unit.m_vecAction.Size(); ++i) {
+        const ActionEntry& e = unit.m_vecAction[i];
         // Kinds the game does not know are never candidates.
         if (e.m_nKind < ACTION_ATTACK || e.m_nKind > ACTION_QUICK) continue;
         if ((e.m_nKind == ACTION_QUICK) != quick) continue;
@@ -31,27 +42,35 @@ bool Battle::PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick) {
             const bool quickOnly = e.m_nKind == ACTION_QUICK && IsQuickSkill(e.m_nKind, e.m_nSkill);
             if (!CanUseSkill(unit, slot, quickOnly) || !CanTarget(unit, slot, opponent)) continue;
         }
-        candidates.push_back(&e);
+        candidates.push_back(i);
     }
+    pick.candidates = candidates;
     int32_t top = 0;
-    for (const ActionEntry* e : candidates) top = std::max(top, e->m_nPriority);
+    for (int32_t i : candidates) top = std::max(top, unit.m_vecAction[i].m_nPriority);
+    pick.priority = top;
     // Weights below 1 take no tickets.
     int64_t sum = 0;
-    for (const ActionEntry* e : candidates)
-        if (e->m_nPriority == top && e->m_nWeight >= 1) sum += e->m_nWeight;
+    for (int32_t i : candidates) {
+        const ActionEntry& e = unit.m_vecAction[i];
+        if (e.m_nPriority == top && e.m_nWeight >= 1) sum += e.m_nWeight;
+    }
+    pick.tickets = sum;
     if (sum <= 0) return false;
     // The draw keeps the generator's 15-bit range: with a total above 32768
     // the last tickets are never drawn.
     int64_t ticket = platform::Rand() % sum;
-    for (const ActionEntry* e : candidates) {
-        if (e->m_nPriority != top || e->m_nWeight < 1) continue;
-        if (ticket < e->m_nWeight) {
-            m_nActionKind = e->m_nKind;
-            m_nSkill = e->m_nSkill;
+    pick.ticket = ticket;
+    for (int32_t i : candidates) {
+        const ActionEntry& e = unit.m_vecAction[i];
+        if (e.m_nPriority != top || e.m_nWeight < 1) continue;
+        if (ticket < e.m_nWeight) {
+            m_nActionKind = e.m_nKind;
+            m_nSkill = e.m_nSkill;
             m_nItem = 0;
+            pick.chosen = i;
             return true;
         }
-        ticket -= e->m_nWeight;
+        ticket -= e.m_nWeight;
     }
     return false;
 }

@@ -250,7 +250,19 @@ void Battle::PreviewItem(ActionResult& r, BattleUnit& actor, const ItemData& ite
 
 // --- effects -----------------------------------------------------------------
 
+bool Battle::RollHit() {
+    m_bRolledHit = PercentChance(m_Result.m_nHit) ? 1 : 0;
+    return m_bRolledHit != 0;
+}
+
+bool Battle::RollCritical() {
+    m_bRolledCritical = PercentChance(m_Result.m_nCritical) ? 1 : 0;
+    return m_bRolledCritical != 0;
+}
+
 void Battle::CalcApply() {
+    m_bRolledHit = 0;
+    m_bRolledCritical = 0;
     BattleUnit& actor = Actor();
     switch (m_nActionKind) {
         case BATTLE_ATTACK: ApplyAttack(actor, Opponent()); break;
@@ -264,8 +276,8 @@ void Battle::CalcApply() {
 void Battle::ApplyAttack(BattleUnit& actor, BattleUnit& target) {
     (void)actor;
     CalcPreview(m_Result);
-    const bool hit = PercentChance(m_Result.m_nHit);
-    const bool critical = PercentChance(m_Result.m_nCritical);
+    const bool hit = RollHit();
+    const bool critical = RollCritical();
     if (!hit) return ShowMiss(target);
     int32_t amount = m_Result.m_nAmount;
     if (critical) {
@@ -297,8 +309,8 @@ void Battle::ApplySkill(BattleUnit& actor, const SkillData& skill) {
 int32_t Battle::ApplyDamageSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
     if (!target) return 0;
     CalcPreview(m_Result);
-    const bool hit = PercentChance(m_Result.m_nHit);
-    const bool critical = PercentChance(m_Result.m_nCritical);
+    const bool hit = RollHit();
+    const bool critical = RollCritical();
     if (!hit) {
         ShowMiss(*target);
         return 0;
@@ -317,8 +329,8 @@ int32_t Battle::ApplyDamageSkill(BattleUnit&, const SkillData& skill, BattleUnit
 int32_t Battle::ApplyGuardSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
     if (!target) return 0;
     CalcPreview(m_Result);
-    const bool hit = PercentChance(m_Result.m_nHit);
-    const bool critical = PercentChance(m_Result.m_nCritical);
+    const bool hit = RollHit();
+    const bool critical = RollCritical();
     if (!hit) {
         ShowMiss(*target);
         return 0;
@@ -339,8 +351,8 @@ int32_t Battle::ApplyGuardSkill(BattleUnit&, const SkillData& skill, BattleUnit*
 int32_t Battle::ApplySupportSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
     if (!target) return 0;
     CalcPreview(m_Result);
-    const bool hit = PercentChance(m_Result.m_nHit);
-    const bool critical = PercentChance(m_Result.m_nCritical);
+    const bool hit = RollHit();
+    const bool critical = RollCritical();
     if (!hit) {
         ShowMiss(*target);
         return 0;
@@ -359,7 +371,7 @@ int32_t Battle::ApplySupportSkill(BattleUnit&, const SkillData& skill, BattleUni
 
 int32_t Battle::ApplyTimeSkill(BattleUnit& actor, const SkillData& skill, BattleUnit*) {
     CalcPreview(m_Result);
-    if (!PercentChance(m_Result.m_nHit)) return 0;
+    if (!RollHit()) return 0;
     ShiftTime(skill.m_nPower, actor);
     actor.m_bQuickUsed = 0;
     if (m_nActionKind == BATTLE_QUICK) {
@@ -373,7 +385,7 @@ int32_t Battle::ApplyTimeSkill(BattleUnit& actor, const SkillData& skill, Battle
 
 int32_t Battle::ApplyLandSkill(BattleUnit&, const SkillData& skill, BattleUnit*) {
     CalcPreview(m_Result);
-    if (!PercentChance(m_Result.m_nHit)) return 0;
+    if (!RollHit()) return 0;
     const int64_t next = static_cast<int64_t>(skill.m_nPower) - 1;
     if (next < 0 || next >= vecLand.Size()) return 1;
     const LandData old = vecLand[m_nLand];
@@ -395,8 +407,8 @@ int32_t Battle::ApplyLandSkill(BattleUnit&, const SkillData& skill, BattleUnit*)
 void Battle::ApplyItem(BattleUnit&, const ItemData& item, BattleUnit& user) {
     if (item.m_nKind != ITEM_MEDICINE) return;
     CalcPreview(m_Result);
-    const bool hit = PercentChance(m_Result.m_nHit);
-    const bool critical = PercentChance(m_Result.m_nCritical);
+    const bool hit = RollHit();
+    const bool critical = RollCritical();
     if (!hit) return ShowMiss(user);
     int32_t amount = m_Result.m_nAmount;
     if (critical) amount = ToInt(static_cast<int64_t>(amount) * 2);
