@@ -66,7 +66,14 @@ SoundBufferGrope& BattleActionSound() {
     return group;
 }
 
-void ReleaseBattleActionSound() { DSReleaseBufferGrope(BattleActionSound()); }
+void ReleaseBattleActionSound() {
+    SoundBufferGrope& group = BattleActionSound();
+    DSReleaseBufferGrope(group);
+    // Without the sound layer the voices go with the group's list.
+    group.m_lpBuffers.clear();
+    group.m_nCount = 0;
+    group.m_nNext = 0;
+}
 
 void BattleScene::LoadBackground(int32_t land) {
     SurfaceData& sd = Surfaces.At(SURF_BACKGROUND);
