@@ -273,8 +273,7 @@ void Battle::CalcApply() {
     }
 }
 
-void Battle::ApplyAttack(BattleUnit& actor, BattleUnit& target) {
-    (void)actor;
+void Battle::ApplyAttack(BattleUnit&, BattleUnit& target) {
     CalcPreview(m_Result);
     const bool hit = RollHit();
     const bool critical = RollCritical();

@@ -20,11 +20,10 @@ using namespace battle_layout;
 
 constexpr uint32_t kMenuBorderColour = 189;
 
-const char* const kCommandNames[4] = {"こうげき", "スキル", "クイック", "もちもの"};
-
-const std::string& CommandName(int32_t command) {
-    static const std::string names[4] = {sjis::SJ(kCommandNames[0]), sjis::SJ(kCommandNames[1]),
-                                         sjis::SJ(kCommandNames[2]), sjis::SJ(kCommandNames[3])};
+// The command names by command id, CP932.
+const std::string& BattleCommandNames(int32_t command) {
+    static const std::string names[4] = {sjis::SJ("こうげき"), sjis::SJ("スキル"), sjis::SJ("クイック"),
+                                         sjis::SJ("もちもの")};
     return names[std::clamp(command, 0, 3)];
 }
 
@@ -176,7 +175,7 @@ void BattleScene::DrawCommandMenu() {
     DDDrawFrame(BackBuffer, kCommandX, kCommandY, 80, m_nCommandCount * 16, Surfaces.At(SURF_WINDOW), 1,
                 kMenuBorderColour);
     for (int32_t row = 0; row < m_nCommandCount; ++row)
-        Fonts[0].DrawString(BackBuffer, kCommandX + 16, kCommandY + row * 16, CommandName(m_anCommand[row]));
+        Fonts[0].DrawString(BackBuffer, kCommandX + 16, kCommandY + row * 16, BattleCommandNames(m_anCommand[row]));
 }
 
 void BattleScene::DrawMenuCursor() {
@@ -216,7 +215,7 @@ void BattleScene::DrawPreview() {
     Font& font = Fonts[0];
     const ActionResult& r = m_Battle.m_Result;
     font.DrawFrame(BackBuffer, kPreviewX, kPreviewY, 272, 48);
-    const std::string* name = &CommandName(BATTLE_ATTACK);
+    const std::string* name = &BattleCommandNames(BATTLE_ATTACK);
     if (m_Battle.m_nActionKind == BATTLE_SKILL || m_Battle.m_nActionKind == BATTLE_QUICK)
         name = &vecSkill[m_Battle.m_nSkill].m_strName;
     else if (m_Battle.m_nActionKind == BATTLE_ITEM)

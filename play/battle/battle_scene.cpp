@@ -22,6 +22,9 @@ namespace {
 using namespace battle_layout;
 
 constexpr int32_t kMaxListRows = 10;
+// What the battle loads and releases; the background comes with the land.
+constexpr int32_t BattleSurfaceList[] = {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT,
+                                         SURF_WORK,       SURF_NUMBERS,  SURF_BACKGROUND};
 constexpr int32_t kCommandRows = 4;
 
 const PadState& Pad() { return PadList.At(0); }
@@ -60,9 +63,7 @@ BattleScene::BattleScene() {
 }
 
 BattleScene::~BattleScene() {
-    for (int32_t n : {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT, SURF_WORK, SURF_NUMBERS, SURF_BACKGROUND}) {
-        DDReleaseSurface(Surfaces.At(n));
-    }
+    for (int32_t n : BattleSurfaceList) DDReleaseSurface(Surfaces.At(n));
     ReleaseBattleActionSound();
 }
 

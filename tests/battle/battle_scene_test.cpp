@@ -186,6 +186,7 @@ TEST_P(BattleRuns, ASkillFromTheListHitsAndCostsItsSp) {
         ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
         ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
         ally.m_Stat[STAT_MAGIC].m_nValue = 50;
+        ally.m_Stat[STAT_SKILL].m_nValue = 200;  // never misses
         enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
     }));
     Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
@@ -193,7 +194,8 @@ TEST_P(BattleRuns, ASkillFromTheListHitsAndCostsItsSp) {
     EXPECT_EQ(Rules().m_nActionKind, BATTLE_SKILL);
     EXPECT_EQ(Rules().m_nSkill, sample::kSkillFire);
     EXPECT_EQ(Rules().m_Ally.Current(STAT_SP), 30 - vecSkill[sample::kSkillFire].m_nCost);
-    if (Rules().m_bRolledHit) EXPECT_LT(Rules().m_Enemy.Current(STAT_HP), 999);
+    EXPECT_TRUE(Rules().m_bRolledHit);
+    EXPECT_LT(Rules().m_Enemy.Current(STAT_HP), 999);
     EXPECT_TRUE(TraceHas(std::string("sefile ") + vecSkill[sample::kSkillFire].m_strSound));
     std::vector<std::string> se = TraceLines("se ");
     se.resize(4);
@@ -205,6 +207,7 @@ TEST_P(BattleRuns, AMedicineFromTheBagHealsAndIsUsedUp) {
     setup.backend = GetParam();
     ASSERT_TRUE(StartBattle(setup, [](FriendUnit& ally, EnemyUnit&) {
         Play.AddItem(sample::kItemHerb, 2);
+        vecItem[sample::kItemHerb].m_nHit = 100;
         ally.m_Stat[STAT_HP].m_nValue = 1;
     }));
     const int32_t herbs = Play.GetItemCount(sample::kItemHerb);
@@ -213,10 +216,9 @@ TEST_P(BattleRuns, AMedicineFromTheBagHealsAndIsUsedUp) {
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_POPUPS));
     EXPECT_EQ(Rules().m_nActionKind, BATTLE_ITEM);
     EXPECT_EQ(Rules().m_nItem, sample::kItemHerb);
-    if (Rules().m_bRolledHit) {
-        EXPECT_GT(Rules().m_Ally.Current(STAT_HP), 1);
-        EXPECT_EQ(Play.GetItemCount(sample::kItemHerb), herbs - 1);
-    }
+    EXPECT_GT(Rules().m_Ally.Current(STAT_HP), 1);
+    EXPECT_EQ(Rules().m_Ally.m_Popup.m_nKind, POPUP_HEAL);
+    EXPECT_EQ(Play.GetItemCount(sample::kItemHerb), herbs - 1);
 }
 
 TEST_P(BattleRuns, WhenTheTimeRunsOutBothSidesLiveAndTheResultFollows) {
@@ -445,6 +447,62 @@ TEST_F(BattleSceneTest, CountsAtFortyFiveFramesASecondStillEnd) {
     EXPECT_EQ(State(), S::STATE_DEATH);
     EXPECT_EQ(frames, 53);
     ScaleBattleAnimations(1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Background names come from data: one that leaves the game folder, one
+// longer than its record holds and one that names no file all show the
+// default background.
+TEST_F(BattleSceneTest, ABackgroundThatCannotBeUsedGivesWayToTheDefault) {
+    const std::string fallback = sjis::SJ("bmp\\back\\デフォルト.bmp");
+    for (const std::string& name : {std::string("..\\..\\..\\etc\\passwd.bmp"), std::string(300, 'a'),
+                                    std::string("bmp\\back\\none.bmp")}) {
+        ASSERT_TRUE(StartBattle(FightSetup{}, [&](FriendUnit&, EnemyUnit&) {
+            vecLand[0].m_strBackground = name;
+        })) << name;
+        EXPECT_EQ(Surfaces.At(SURF_BACKGROUND).szFileName, fallback) << name;
+        EXPECT_EQ(SurfaceDefs.At(SURF_BACKGROUND).szFile, fallback) << name;
+        EXPECT_NE(Surfaces.At(SURF_BACKGROUND).Pixels(), nullptr) << name;
+        EXPECT_EQ(CloseRequests(), 0u) << name;
+        TearDown();
+        SetUp();
+    }
+}
+
+// Effect palettes in 8-bit colour, where the device palette shows the
+// working colours: 1 turns the palette's own colours, a number outside
+// 0..7 counts as 0 and turns nothing.
+TEST_F(BattleSceneTest, EffectPaletteNumbersOutsideTheEightDoNotCycle) {
+    GameOptions options;
+    options.backend = Backend::DirectDraw;
+    options.bpp = 8;
+    options.windowed = false;
+    for (int32_t palette : {1, 9, -3}) {
+        FightSetup setup;
+        setup.backend = Backend::DirectDraw;
+        ASSERT_TRUE(StartBattle(setup, [palette](FriendUnit& ally, EnemyUnit& enemy) {
+            vecSkill[sample::kSkillFire].m_nEffectColour = palette;
+            ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
+            ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
+            enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
+        }, options));
+        Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
+        ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_EFFECT));
+        RunFrames(30);
+        ASSERT_EQ(State(), S::STATE_EFFECT);
+        bool turned = false;
+        for (int32_t i = 192; i < 240; ++i) {
+            const PALETTEENTRY& shown = lpDDPalette->entries[static_cast<size_t>(i)];
+            const PALETTEENTRY& own = PaletteTable[static_cast<size_t>(i)];
+            turned = turned || shown.peRed != own.peRed || shown.peGreen != own.peGreen || shown.peBlue != own.peBlue;
+        }
+        EXPECT_EQ(turned, palette == 1) << palette;
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
