@@ -14,14 +14,16 @@ int32_t ClampToInt(int64_t v) {
 }  // namespace
 
 int32_t CalcDamageBase(int32_t attack, int32_t defence, int32_t power, int32_t hpValue) {
-    const double raw = static_cast<double>(attack) * SysData.m_dAttackRate + static_cast<double>(power) -
+    const double raw = static_cast<double>(attack) * SysData.m_dAttackRate +
+                       static_cast<double>(power) -
                        static_cast<double>(defence) * SysData.m_dDefenceRate;
     const int32_t base = std::max(TruncToInt(raw), 0);
     return ClampToInt(static_cast<int64_t>(base) - hpValue);
 }
 
 int32_t CalcHealBase(int32_t magic, int32_t power, int32_t hpValue) {
-    const double raw = static_cast<double>(magic) * SysData.m_dAttackRate + static_cast<double>(power);
+    const double raw =
+        static_cast<double>(magic) * SysData.m_dAttackRate + static_cast<double>(power);
     const int32_t base = std::max(TruncToInt(raw), 0);
     return ClampToInt(static_cast<int64_t>(base) + hpValue);
 }

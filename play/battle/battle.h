@@ -50,7 +50,7 @@ struct ActionResult {
     BattleUnit* m_lpTarget = nullptr;  // null for the time line and the land
     int32_t m_nHit = 0;                // percent, may lie outside 0..100
     int32_t m_nCritical = 0;
-    int32_t m_nAmount = 0;             // HP lost by the target; negative: HP gained
+    int32_t m_nAmount = 0;  // HP lost by the target; negative: HP gained
     int32_t m_nAttribute = 0;
 };
 
@@ -112,7 +112,8 @@ public:
     // --- the enemy's choice (battle_ai.cpp) ---
 
     // picks, when given, receives every group's draw in order.
-    void ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent, std::vector<AiPick>* picks = nullptr);
+    void ChooseEnemyAction(BattleUnit& unit, BattleUnit& opponent,
+                           std::vector<AiPick>* picks = nullptr);
     bool PickAiAction(BattleUnit& unit, BattleUnit& opponent, bool quick, AiPick* pick = nullptr);
     bool TestAiConditions(const BattleUnit& unit, const CheckedVector<ActionCondition>& conditions,
                           const BattleUnit& opponent) const;
@@ -152,11 +153,16 @@ private:
     void PreviewAttack(ActionResult& r, BattleUnit& actor, BattleUnit& opponent);
     void PreviewSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill);
     void PreviewItem(ActionResult& r, BattleUnit& actor, const ItemData& item);
-    void PreviewWeaponSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target);
-    void PreviewMagicSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target);
-    void PreviewHealSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target);
-    void PreviewFixedAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target);
-    void PreviewNoAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target);
+    void PreviewWeaponSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                            BattleUnit* target);
+    void PreviewMagicSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                           BattleUnit* target);
+    void PreviewHealSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                          BattleUnit* target);
+    void PreviewFixedAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                            BattleUnit* target);
+    void PreviewNoAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                         BattleUnit* target);
 
     // Apply handlers: 1 when the action took place, 0 when it missed.
     void ApplyAttack(BattleUnit& actor, BattleUnit& target);

@@ -89,10 +89,18 @@ bool Battle::ConditionValue(const BattleUnit* unit, const ActionCondition& c, do
         return true;
     }
     switch (param) {
-        case COND_CLASS: value = unit->m_nClass; return true;
-        case COND_LEVEL: value = unit->m_lpUnit ? unit->m_lpUnit->m_nLevel : 0; return true;
-        case COND_TURNS_TAKEN: value = unit->m_nActionsTaken; return true;
-        case COND_TURNS_PENDING: value = unit->PendingSlots(); return true;
+        case COND_CLASS:
+            value = unit->m_nClass;
+            return true;
+        case COND_LEVEL:
+            value = unit->m_lpUnit ? unit->m_lpUnit->m_nLevel : 0;
+            return true;
+        case COND_TURNS_TAKEN:
+            value = unit->m_nActionsTaken;
+            return true;
+        case COND_TURNS_PENDING:
+            value = unit->PendingSlots();
+            return true;
         case COND_CLOCK:
             if (!c.m_bPercent) {
                 value = m_nClock;
@@ -101,8 +109,11 @@ bool Battle::ConditionValue(const BattleUnit* unit, const ActionCondition& c, do
             if (m_nLength == 0) return false;
             value = static_cast<double>(m_nClock) * 100.0 / static_cast<double>(m_nLength);
             return true;
-        case COND_LAND: value = static_cast<double>(m_nLand) + 1.0; return true;
-        default: return false;
+        case COND_LAND:
+            value = static_cast<double>(m_nLand) + 1.0;
+            return true;
+        default:
+            return false;
     }
 }
 

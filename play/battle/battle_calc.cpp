@@ -13,7 +13,9 @@
 
 namespace {
 
-int32_t Within(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_t>(std::clamp(v, lo, hi)); }
+int32_t Within(int64_t v, int64_t lo, int64_t hi) {
+    return static_cast<int32_t>(std::clamp(v, lo, hi));
+}
 int32_t ToInt(int64_t v) { return Within(v, INT32_MIN, INT32_MAX); }
 
 bool IsUnitEffect(int32_t kind) {
@@ -35,9 +37,9 @@ int32_t SkillHit(const BattleUnit& actor, const SkillData& skill) {
 
 const std::array<std::string, STAT_COUNT>& StatNames() {
     static const std::array<std::string, STAT_COUNT> names = {
-        sjis::SJ("HP"),       sjis::SJ("SP"),       sjis::SJ("こうげき"),
-        sjis::SJ("まもり"),   sjis::SJ("まりょく"), sjis::SJ("ていこう"),
-        sjis::SJ("わざ"),     sjis::SJ("はんのう"), sjis::SJ("はやさ"),
+        sjis::SJ("HP"),     sjis::SJ("SP"),       sjis::SJ("こうげき"),
+        sjis::SJ("まもり"), sjis::SJ("まりょく"), sjis::SJ("ていこう"),
+        sjis::SJ("わざ"),   sjis::SJ("はんのう"), sjis::SJ("はやさ"),
     };
     return names;
 }
@@ -124,11 +126,15 @@ BattleUnit* Battle::UnitOfSide(int32_t side) {
 
 int32_t Battle::GetTargetSide(const BattleUnit& unit, int32_t kind, int32_t id) const {
     switch (kind) {
-        case BATTLE_ATTACK: return unit.m_nSide == 0 ? SIDE_ENEMY_UNIT : SIDE_ALLY_UNIT;
+        case BATTLE_ATTACK:
+            return unit.m_nSide == 0 ? SIDE_ENEMY_UNIT : SIDE_ALLY_UNIT;
         case BATTLE_SKILL:
-        case BATTLE_QUICK: return vecSkill[id].GetTargetSide(unit.m_nSide);
-        case BATTLE_ITEM: return vecItem[id].GetTargetSide(unit.m_nSide);
-        default: return SIDE_ALLY_UNIT;
+        case BATTLE_QUICK:
+            return vecSkill[id].GetTargetSide(unit.m_nSide);
+        case BATTLE_ITEM:
+            return vecItem[id].GetTargetSide(unit.m_nSide);
+        default:
+            return SIDE_ALLY_UNIT;
     }
 }
 
@@ -157,11 +163,18 @@ bool Battle::PreviewHasAmount() const {
 void Battle::CalcPreview(ActionResult& result) {
     BattleUnit& actor = Actor();
     switch (m_nActionKind) {
-        case BATTLE_ATTACK: PreviewAttack(result, actor, Opponent()); break;
+        case BATTLE_ATTACK:
+            PreviewAttack(result, actor, Opponent());
+            break;
         case BATTLE_SKILL:
-        case BATTLE_QUICK: PreviewSkill(result, actor, vecSkill[m_nSkill]); break;
-        case BATTLE_ITEM: PreviewItem(result, actor, vecItem[m_nItem]); break;
-        default: break;
+        case BATTLE_QUICK:
+            PreviewSkill(result, actor, vecSkill[m_nSkill]);
+            break;
+        case BATTLE_ITEM:
+            PreviewItem(result, actor, vecItem[m_nItem]);
+            break;
+        default:
+            break;
     }
 }
 
@@ -172,7 +185,8 @@ void Battle::PreviewAttack(ActionResult& r, BattleUnit& actor, BattleUnit& oppon
     r.m_nHit = actor.HitRate(actor.WeaponHit(), reaction);
     r.m_nCritical = actor.CriticalRate(actor.WeaponCritical(), reaction);
     r.m_nAttribute = actor.WeaponAttribute();
-    const int32_t base = CalcDamageBase(actor.Current(STAT_ATTACK), opponent.Current(STAT_DEFENCE), 0, 0);
+    const int32_t base =
+        CalcDamageBase(actor.Current(STAT_ATTACK), opponent.Current(STAT_DEFENCE), 0, 0);
     r.m_nAmount = LimitDamage(opponent, base, r.m_nAttribute);
 }
 
@@ -185,16 +199,22 @@ void Battle::PreviewSkill(ActionResult& r, BattleUnit& actor, const SkillData& s
     // the game does not know, have no amount.
     if (IsUnitEffect(kind) && !target) return PreviewNoAmount(r, actor, skill, target);
     switch (kind) {
-        case SKILL_WEAPON_ATTACK: return PreviewWeaponSkill(r, actor, skill, target);
-        case SKILL_MAGIC_ATTACK: return PreviewMagicSkill(r, actor, skill, target);
-        case SKILL_HEAL: return PreviewHealSkill(r, actor, skill, target);
+        case SKILL_WEAPON_ATTACK:
+            return PreviewWeaponSkill(r, actor, skill, target);
+        case SKILL_MAGIC_ATTACK:
+            return PreviewMagicSkill(r, actor, skill, target);
+        case SKILL_HEAL:
+            return PreviewHealSkill(r, actor, skill, target);
         case SKILL_GUARD:
-        case SKILL_SUPPORT: return PreviewFixedAmount(r, actor, skill, target);
-        default: return PreviewNoAmount(r, actor, skill, target);
+        case SKILL_SUPPORT:
+            return PreviewFixedAmount(r, actor, skill, target);
+        default:
+            return PreviewNoAmount(r, actor, skill, target);
     }
 }
 
-void Battle::PreviewWeaponSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target) {
+void Battle::PreviewWeaponSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                                BattleUnit* target) {
     const int32_t reaction = target->Current(STAT_REACTION);
     r.m_nHit = actor.HitRate(SkillHit(actor, skill), reaction);
     r.m_nCritical = actor.CriticalRate(skill.m_nCritical, reaction);
@@ -204,7 +224,8 @@ void Battle::PreviewWeaponSkill(ActionResult& r, BattleUnit& actor, const SkillD
     r.m_nAmount = LimitDamage(*target, base, r.m_nAttribute);
 }
 
-void Battle::PreviewMagicSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target) {
+void Battle::PreviewMagicSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                               BattleUnit* target) {
     const int32_t reaction = target->Current(STAT_REACTION);
     r.m_nHit = actor.HitRate(SkillHit(actor, skill), reaction);
     r.m_nCritical = actor.CriticalRate(skill.m_nCritical, reaction);
@@ -214,22 +235,27 @@ void Battle::PreviewMagicSkill(ActionResult& r, BattleUnit& actor, const SkillDa
     r.m_nAmount = LimitDamage(*target, base, r.m_nAttribute);
 }
 
-void Battle::PreviewHealSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target) {
+void Battle::PreviewHealSkill(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                              BattleUnit* target) {
     r.m_nHit = SkillHit(actor, skill);
     r.m_nCritical = skill.m_nCritical;
     r.m_nAttribute = skill.m_nAttribute;
-    const int32_t heal = CalcHealBase(actor.Current(STAT_MAGIC), skill.m_nPower, skill.m_nValue[STAT_HP]);
+    const int32_t heal =
+        CalcHealBase(actor.Current(STAT_MAGIC), skill.m_nPower, skill.m_nValue[STAT_HP]);
     r.m_nAmount = LimitSigned(*target, ToInt(-static_cast<int64_t>(heal)), r.m_nAttribute);
 }
 
-void Battle::PreviewFixedAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit* target) {
+void Battle::PreviewFixedAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                                BattleUnit* target) {
     r.m_nHit = SkillHit(actor, skill);
     r.m_nCritical = skill.m_nCritical;
     r.m_nAttribute = skill.m_nAttribute;
-    r.m_nAmount = LimitSigned(*target, ToInt(-static_cast<int64_t>(skill.m_nValue[STAT_HP])), r.m_nAttribute);
+    r.m_nAmount =
+        LimitSigned(*target, ToInt(-static_cast<int64_t>(skill.m_nValue[STAT_HP])), r.m_nAttribute);
 }
 
-void Battle::PreviewNoAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill, BattleUnit*) {
+void Battle::PreviewNoAmount(ActionResult& r, BattleUnit& actor, const SkillData& skill,
+                             BattleUnit*) {
     r.m_nHit = SkillHit(actor, skill);
     r.m_nCritical = skill.m_nCritical;
     r.m_nAttribute = skill.m_nAttribute;
@@ -265,11 +291,18 @@ void Battle::CalcApply() {
     m_bRolledCritical = 0;
     BattleUnit& actor = Actor();
     switch (m_nActionKind) {
-        case BATTLE_ATTACK: ApplyAttack(actor, Opponent()); break;
+        case BATTLE_ATTACK:
+            ApplyAttack(actor, Opponent());
+            break;
         case BATTLE_SKILL:
-        case BATTLE_QUICK: ApplySkill(actor, vecSkill[m_nSkill]); break;
-        case BATTLE_ITEM: ApplyItem(actor, vecItem[m_nItem], actor); break;
-        default: break;
+        case BATTLE_QUICK:
+            ApplySkill(actor, vecSkill[m_nSkill]);
+            break;
+        case BATTLE_ITEM:
+            ApplyItem(actor, vecItem[m_nItem], actor);
+            break;
+        default:
+            break;
     }
 }
 
@@ -292,17 +325,29 @@ void Battle::ApplySkill(BattleUnit& actor, const SkillData& skill) {
     int32_t done = 0;
     switch (skill.m_nEffectKind) {
         case SKILL_WEAPON_ATTACK:
-        case SKILL_MAGIC_ATTACK: done = ApplyDamageSkill(actor, skill, target); break;
+        case SKILL_MAGIC_ATTACK:
+            done = ApplyDamageSkill(actor, skill, target);
+            break;
         case SKILL_HEAL:
-        case SKILL_SUPPORT: done = ApplySupportSkill(actor, skill, target); break;
-        case SKILL_GUARD: done = ApplyGuardSkill(actor, skill, target); break;
-        case SKILL_TIME: done = ApplyTimeSkill(actor, skill, target); break;
-        case SKILL_LAND: done = ApplyLandSkill(actor, skill, target); break;
-        default: break;  // a kind the game does not know does nothing
+        case SKILL_SUPPORT:
+            done = ApplySupportSkill(actor, skill, target);
+            break;
+        case SKILL_GUARD:
+            done = ApplyGuardSkill(actor, skill, target);
+            break;
+        case SKILL_TIME:
+            done = ApplyTimeSkill(actor, skill, target);
+            break;
+        case SKILL_LAND:
+            done = ApplyLandSkill(actor, skill, target);
+            break;
+        default:
+            break;  // a kind the game does not know does nothing
     }
     if (done == 0 && SysData.m_bNoCostOnMiss) return;
     StatBlock& sp = actor.m_Stat[STAT_SP];
-    sp.m_nValue = Within(static_cast<int64_t>(sp.m_nValue) - SkillCost(skill), 0, std::max(sp.m_nBase, 0));
+    sp.m_nValue =
+        Within(static_cast<int64_t>(sp.m_nValue) - SkillCost(skill), 0, std::max(sp.m_nBase, 0));
 }
 
 int32_t Battle::ApplyDamageSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {

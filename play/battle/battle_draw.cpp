@@ -22,15 +22,17 @@ constexpr uint32_t kMenuBorderColour = 189;
 
 // The command names by command id, CP932.
 const std::string& BattleCommandNames(int32_t command) {
-    static const std::string names[4] = {sjis::SJ("こうげき"), sjis::SJ("スキル"), sjis::SJ("クイック"),
-                                         sjis::SJ("もちもの")};
+    static const std::string names[4] = {sjis::SJ("こうげき"), sjis::SJ("スキル"),
+                                         sjis::SJ("クイック"), sjis::SJ("もちもの")};
     return names[std::clamp(command, 0, 3)];
 }
 
 // A source cell from data that lies off its sheet draws nothing.
-void StretchCell(SurfaceData& dst, int32_t x, int32_t y, SurfaceData& sheet, int64_t sx, int64_t sy) {
+void StretchCell(SurfaceData& dst, int32_t x, int32_t y, SurfaceData& sheet, int64_t sx,
+                 int64_t sy) {
     if (sx < 0 || sy < 0 || sx >= sheet.nWidth || sy >= sheet.nHeight) return;
-    DDStretchBlt(dst, x, y, 96, 96, sheet, static_cast<int32_t>(sx), static_cast<int32_t>(sy), 48, 48, 1);
+    DDStretchBlt(dst, x, y, 96, 96, sheet, static_cast<int32_t>(sx), static_cast<int32_t>(sy), 48,
+                 48, 1);
 }
 
 // Offsets of a popup's digits from its left edge, units first.
@@ -52,14 +54,17 @@ void BattleUnit::DrawStatus(SurfaceData& dst, int32_t x, int32_t y) const {
     const int32_t level = m_lpUnit ? m_lpUnit->m_nLevel : 0;
     font.Printf(dst, x + 34, y, "%s  LV%2d", m_strName.c_str(), level);
     int32_t unitValue[STAT_COUNT] = {};
-    for (int32_t i = 0; i < STAT_COUNT; ++i) unitValue[i] = m_lpUnit ? m_lpUnit->m_Stat[i].m_nValue : 0;
+    for (int32_t i = 0; i < STAT_COUNT; ++i)
+        unitValue[i] = m_lpUnit ? m_lpUnit->m_Stat[i].m_nValue : 0;
     static const std::string format = sjis::SJ(
-        "HP   %3d / %3d\nSP   %3d / %3d\nこうげき %3d  (%3d)\nまもり  %3d  (%3d)\nまりょく %3d  (%3d)\n"
+        "HP   %3d / %3d\nSP   %3d / %3d\nこうげき %3d  (%3d)\nまもり  %3d  (%3d)\nまりょく %3d  "
+        "(%3d)\n"
         "ていこう %3d  (%3d)\nわざ   %3d  (%3d)\nはんのう %3d  (%3d)\nはやさ  %3d  (%3d)\n");
-    font.Printf(dst, x + 34, y + 16, format.c_str(), Current(STAT_HP), Base(STAT_HP), Current(STAT_SP),
-                Base(STAT_SP), Current(STAT_ATTACK), unitValue[STAT_ATTACK], Current(STAT_DEFENCE),
-                unitValue[STAT_DEFENCE], Current(STAT_MAGIC), unitValue[STAT_MAGIC], Current(STAT_RESISTANCE),
-                unitValue[STAT_RESISTANCE], Current(STAT_SKILL), unitValue[STAT_SKILL], Current(STAT_REACTION),
+    font.Printf(dst, x + 34, y + 16, format.c_str(), Current(STAT_HP), Base(STAT_HP),
+                Current(STAT_SP), Base(STAT_SP), Current(STAT_ATTACK), unitValue[STAT_ATTACK],
+                Current(STAT_DEFENCE), unitValue[STAT_DEFENCE], Current(STAT_MAGIC),
+                unitValue[STAT_MAGIC], Current(STAT_RESISTANCE), unitValue[STAT_RESISTANCE],
+                Current(STAT_SKILL), unitValue[STAT_SKILL], Current(STAT_REACTION),
                 unitValue[STAT_REACTION], Current(STAT_SPEED), unitValue[STAT_SPEED]);
 }
 
@@ -105,14 +110,16 @@ int32_t DamagePopup::Start(SurfaceData& work, SurfaceData& numbers) {
     m_anDigit[1] = static_cast<int32_t>(v / 10 % 10);
     m_anDigit[2] = static_cast<int32_t>(v / 100 % 10);
     m_nDigits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-    for (int32_t i = 0; i < 3; ++i) m_anOffset[i] = m_nKind == POPUP_MISS ? -40 : -40 - 10 * (m_nDigits - 1 - i);
+    for (int32_t i = 0; i < 3; ++i)
+        m_anOffset[i] = m_nKind == POPUP_MISS ? -40 : -40 - 10 * (m_nDigits - 1 - i);
     m_nFrame = 0;
     DDFillRect(work, 0, 0, 48, 32, 0);
     if (m_nKind == POPUP_MISS) {
         DDBlt(work, 0, 0, 48, 32, numbers, 0, 0, 0);
     } else {
         for (int32_t i = 0; i < m_nDigits; ++i)
-            DDBlt(work, i * 16, 0, 16, 32, numbers, m_anDigit[i] * 16, std::clamp(m_nKind, 0, 3) * 32, 0);
+            DDBlt(work, i * 16, 0, 16, 32, numbers, m_anDigit[i] * 16,
+                  std::clamp(m_nKind, 0, 3) * 32, 0);
     }
     return 1;
 }
@@ -123,7 +130,8 @@ int32_t DamagePopup::Draw(SurfaceData& dst, SurfaceData& work, int32_t x, int32_
     for (int32_t& offset : m_anOffset)
         offset = std::min(TruncToInt(offset + 2.0 * SceneMgr.m_dStepScale), 0);
     if (m_nKind == POPUP_MISS) {
-        for (int32_t j = 0; j < 3; ++j) DDBlt(dst, x + 8 + 16 * j, y + m_anOffset[j], 16, 32, work, 16 * j, 0, 1);
+        for (int32_t j = 0; j < 3; ++j)
+            DDBlt(dst, x + 8 + 16 * j, y + m_anOffset[j], 16, 32, work, 16 * j, 0, 1);
     } else {
         const int32_t n = std::clamp(m_nDigits, 1, 3);
         for (int32_t i = 0; i < n; ++i) {
@@ -164,18 +172,23 @@ void BattleScene::DrawTimeline(int32_t x, int32_t y) {
     auto pin = [&](int32_t tick, int32_t cell) {
         DDBlt(BackBuffer, x + TruncToInt(tick * s), y, 4, 32, sheet, cell, 0, 0);
     };
-    for (const TimelineSlot& slot : m_Battle.m_Ally.m_vecSlot) pin(slot.m_nTick, slot.m_bUsed ? 536 : 528);
-    for (const TimelineSlot& slot : m_Battle.m_Enemy.m_vecSlot) pin(slot.m_nTick, slot.m_bUsed ? 552 : 544);
+    for (const TimelineSlot& slot : m_Battle.m_Ally.m_vecSlot)
+        pin(slot.m_nTick, slot.m_bUsed ? 536 : 528);
+    for (const TimelineSlot& slot : m_Battle.m_Enemy.m_vecSlot)
+        pin(slot.m_nTick, slot.m_bUsed ? 552 : 544);
     pin(m_Battle.m_nClock, clockCell);
 }
 
-void BattleScene::DrawLandInfo() { vecLand[m_Battle.m_nLand].DrawInfo(BackBuffer, kLandInfoX, kLandInfoY, false); }
+void BattleScene::DrawLandInfo() {
+    vecLand[m_Battle.m_nLand].DrawInfo(BackBuffer, kLandInfoX, kLandInfoY, false);
+}
 
 void BattleScene::DrawCommandMenu() {
-    DDDrawFrame(BackBuffer, kCommandX, kCommandY, 80, m_nCommandCount * 16, Surfaces.At(SURF_WINDOW), 1,
-                kMenuBorderColour);
+    DDDrawFrame(BackBuffer, kCommandX, kCommandY, 80, m_nCommandCount * 16,
+                Surfaces.At(SURF_WINDOW), 1, kMenuBorderColour);
     for (int32_t row = 0; row < m_nCommandCount; ++row)
-        Fonts[0].DrawString(BackBuffer, kCommandX + 16, kCommandY + row * 16, BattleCommandNames(m_anCommand[row]));
+        Fonts[0].DrawString(BackBuffer, kCommandX + 16, kCommandY + row * 16,
+                            BattleCommandNames(m_anCommand[row]));
 }
 
 void BattleScene::DrawMenuCursor() {
@@ -188,7 +201,8 @@ void BattleScene::DrawTargetCursor() {
     DDBlt(BackBuffer, c.m_nX, c.m_nY, 32, 32, Surfaces.At(SURF_ACCESSORY), 0, 96, 1);
 }
 
-void BattleScene::SetTargetCursor(CursorEntry& cursor, const BattleUnit& actor, int32_t kind, int32_t id) {
+void BattleScene::SetTargetCursor(CursorEntry& cursor, const BattleUnit& actor, int32_t kind,
+                                  int32_t id) {
     cursor.m_nCol = 0;
     cursor.m_nRow = 0;
     switch (m_Battle.GetTargetSide(actor, kind, id)) {
@@ -226,9 +240,11 @@ void BattleScene::DrawPreview() {
     if (!m_Battle.PreviewHasAmount()) return;
     const int32_t hp = r.m_lpTarget->Current(STAT_HP);
     if (r.m_nAmount >= 0)
-        font.Printf(BackBuffer, kPreviewX, kPreviewY + 32, "HP -%d (%d-%d)", r.m_nAmount, hp, r.m_nAmount);
+        font.Printf(BackBuffer, kPreviewX, kPreviewY + 32, "HP -%d (%d-%d)", r.m_nAmount, hp,
+                    r.m_nAmount);
     else
-        font.Printf(BackBuffer, kPreviewX, kPreviewY + 32, "HP +%d (%d+%d)", -r.m_nAmount, hp, -r.m_nAmount);
+        font.Printf(BackBuffer, kPreviewX, kPreviewY + 32, "HP +%d (%d+%d)", -r.m_nAmount, hp,
+                    -r.m_nAmount);
 }
 
 void BattleScene::DrawActionName() {

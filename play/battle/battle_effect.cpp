@@ -43,12 +43,15 @@ void RotateBlocks(int32_t step) {
 
 // Pixels of the rectangle of work that show a colour of before take the
 // working palette's colour of the same number.
-void Recolour(SurfaceData& work, int32_t x, int32_t y, int32_t w, int32_t h, const Palette256& before) {
+void Recolour(SurfaceData& work, int32_t x, int32_t y, int32_t w, int32_t h,
+              const Palette256& before) {
     DDChangeColor(work, x, y, w, h, std::span(DisplayPalette).subspan(kCycleFirst, kCycleCount),
                   std::span(before).subspan(kCycleFirst, kCycleCount), kCycleCount);
 }
 
-int32_t ToCoordinate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(1 << 20), 1 << 20)); }
+int32_t ToCoordinate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -(1 << 20), 1 << 20));
+}
 
 void PlaySoundFile(const std::string& file) {
     if (file.size() > kMaxFileName) {
@@ -85,8 +88,9 @@ void BattleScene::LoadBackground(int32_t land) {
             return false;
         }
         def.szFile = file;
-        return DDCheckSurfaceError(DDCreateSurfaceFromFile(sd, file, def.bColorKey, g_nBpp, def.nMemType,
-                                                           static_cast<DTMEMORYTYPE>(def.nDTMemType)));
+        return DDCheckSurfaceError(
+            DDCreateSurfaceFromFile(sd, file, def.bColorKey, g_nBpp, def.nMemType,
+                                    static_cast<DTMEMORYTYPE>(def.nDTMemType)));
     };
     const std::string& name = vecLand[land].m_strBackground;
     if (!name.empty() && load(name)) return;
@@ -153,7 +157,8 @@ void BattleScene::PrepareEffectCell(SurfaceData& work, int32_t palette) {
     if (palette >= 2) {
         const int32_t source = kCycleFirst + 8 * (palette - 2);
         for (int32_t b = 0; b < kCycleBlocks; ++b)
-            std::copy_n(PaletteTable.begin() + source, 8, DisplayPalette.begin() + kCycleFirst + 8 * b);
+            std::copy_n(PaletteTable.begin() + source, 8,
+                        DisplayPalette.begin() + kCycleFirst + 8 * b);
     }
     if (lpDTCon) DDFillRect(work, 0, 0, work.nWidth, work.nHeight, 0);
     DDBlt(work, 0, 0, 128, 48, Surfaces.At(m_nEffectSheet), m_nEffectCellX, m_nEffectCellY, 0);
@@ -167,7 +172,8 @@ void BattleScene::PrepareEffectCell(SurfaceData& work, int32_t palette) {
 
 void BattleScene::ShowWorkingColours(int32_t first, int32_t last) {
     if (!EightBitDisplay()) return;
-    for (int32_t i = first; i <= last; ++i) lpDDPalette->entries[static_cast<size_t>(i)] = DisplayPalette[static_cast<size_t>(i)];
+    for (int32_t i = first; i <= last; ++i)
+        lpDDPalette->entries[static_cast<size_t>(i)] = DisplayPalette[static_cast<size_t>(i)];
 }
 
 int32_t BattleScene::DrawEffect() {
@@ -193,7 +199,8 @@ int32_t BattleScene::DrawEffect() {
             cycles.m_nEffectTimer = 0;
         }
     }
-    DDStretchBlt(BackBuffer, m_nEffectX, m_nEffectY, m_nEffectWidth, m_nEffectHeight, work, half * 64, 0, 64, 48, 1);
+    DDStretchBlt(BackBuffer, m_nEffectX, m_nEffectY, m_nEffectWidth, m_nEffectHeight, work,
+                 half * 64, 0, 64, 48, 1);
     return 0;
 }
 
@@ -230,8 +237,13 @@ void BattleScene::PlayActionSound() {
             break;
         }
         case BATTLE_SKILL:
-        case BATTLE_QUICK: PlaySoundFile(vecSkill[m_Battle.m_nSkill].m_strSound); break;
-        case BATTLE_ITEM: PlaySoundFile(vecItem[m_Battle.m_nItem].m_strSound); break;
-        default: break;
+        case BATTLE_QUICK:
+            PlaySoundFile(vecSkill[m_Battle.m_nSkill].m_strSound);
+            break;
+        case BATTLE_ITEM:
+            PlaySoundFile(vecItem[m_Battle.m_nItem].m_strSound);
+            break;
+        default:
+            break;
     }
 }

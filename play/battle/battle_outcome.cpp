@@ -28,15 +28,17 @@ Growth GrowthOf(const Unit& u) {
 std::string LevelUpText(const std::string& name, const Growth& before, const Growth& after) {
     std::string text;
     std::string part;
-    Format(part, sjis::SJ("%sのLVが%dあがった！\n").c_str(), name.c_str(), after.level - before.level);
+    Format(part, sjis::SJ("%sのLVが%dあがった！\n").c_str(), name.c_str(),
+           after.level - before.level);
     text += part;
     int32_t d[STAT_COUNT];
     for (int32_t i = 0; i < STAT_COUNT; ++i) d[i] = after.base[i] - before.base[i];
-    Format(part,
-           sjis::SJ("HP   + %d  SP   + %d\nこうげき + %d  まもり  + %d\nまりょく + %d  ていこう + %d\n"
-                    "わざ   + %d  はんのう + %d\nはやさ  + %d\n")
-               .c_str(),
-           d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]);
+    Format(
+        part,
+        sjis::SJ("HP   + %d  SP   + %d\nこうげき + %d  まもり  + %d\nまりょく + %d  ていこう + %d\n"
+                 "わざ   + %d  はんのう + %d\nはやさ  + %d\n")
+            .c_str(),
+        d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]);
     text += part;
     if (after.skills > before.skills) text += sjis::SJ("あらたにスキルをおぼえた！");
     return text;
@@ -62,7 +64,8 @@ void Battle::Regenerate(BattleUnit& unit) {
         // A drain never takes the last HP.
         const int64_t lowest = stat == STAT_HP ? 1 : 0;
         int32_t& value = unit.m_Stat[stat].m_nValue;
-        value = static_cast<int32_t>(std::clamp<int64_t>(value + total, lowest, std::max<int64_t>(maximum, lowest)));
+        value = static_cast<int32_t>(
+            std::clamp<int64_t>(value + total, lowest, std::max<int64_t>(maximum, lowest)));
     }
 }
 
@@ -82,7 +85,8 @@ void Battle::ReportResult(CheckedVector<std::string>& list, bool replay) {
     const int32_t gain = u.CalcExpGain(enemyLevel, enemyDead ? 1 : 0);
     int32_t ex = PercentOf(gain, replay ? Stage.m_nExRateRepeat : Stage.m_nExRate);
     if (ex < 0 || u.m_nLevel >= u.m_nMaxLevel) ex = 0;
-    u.m_nExp = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(u.m_nExp) + ex, INT32_MAX));
+    u.m_nExp =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(u.m_nExp) + ex, INT32_MAX));
     AppendFormatLine(list, sjis::SJ("EXを%dかくとく！").c_str(), ex);
 
     const Growth before = GrowthOf(u);
@@ -91,13 +95,16 @@ void Battle::ReportResult(CheckedVector<std::string>& list, bool replay) {
     const int32_t levels = after.level - before.level;
     if (levels <= 0) return;
     list.push_back(LevelUpText(m_Ally.m_strName, before, after));
-    Play.m_nScout = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(Play.m_nScout) + levels, 1, 1000));
+    Play.m_nScout = static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(Play.m_nScout) + levels, 1, 1000));
     // The combatant keeps its own maxima; what it stands at follows the
     // unit's growth.
     const int64_t hpGrowth = static_cast<int64_t>(after.base[STAT_HP]) - before.base[STAT_HP];
     const int64_t spGrowth = static_cast<int64_t>(after.base[STAT_SP]) - before.base[STAT_SP];
     int32_t& hp = m_Ally.m_Stat[STAT_HP].m_nValue;
     int32_t& sp = m_Ally.m_Stat[STAT_SP].m_nValue;
-    hp = static_cast<int32_t>(std::clamp<int64_t>(hp + hpGrowth, 1, std::max(after.base[STAT_HP], 1)));
-    sp = static_cast<int32_t>(std::clamp<int64_t>(sp + spGrowth, 0, std::max(after.base[STAT_SP], 0)));
+    hp = static_cast<int32_t>(
+        std::clamp<int64_t>(hp + hpGrowth, 1, std::max(after.base[STAT_HP], 1)));
+    sp = static_cast<int32_t>(
+        std::clamp<int64_t>(sp + spGrowth, 0, std::max(after.base[STAT_SP], 0)));
 }

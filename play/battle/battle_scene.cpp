@@ -13,6 +13,7 @@
 #include "platform/close_request.h"
 #include "platform/sjis.h"
 #include "play/battle/battle_anim.h"
+#include "play/battle/battle_input.h"
 #include "play/battle_rules.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
@@ -20,17 +21,11 @@
 namespace {
 
 using namespace battle_layout;
+using namespace battle_input;
 
-constexpr int32_t kMaxListRows = 10;
 // What the battle loads and releases; the background comes with the land.
 constexpr int32_t BattleSurfaceList[] = {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT,
                                          SURF_WORK,       SURF_NUMBERS,  SURF_BACKGROUND};
-constexpr int32_t kCommandRows = 4;
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 // A frame count written for 60 frames per second, at the running rate.
 double Frames(double count60) { return count60 * SceneMgr.m_dFpsScale; }
@@ -71,7 +66,8 @@ void BattleScene::RestoreAllyHpSp() { m_Battle.m_Ally.RestoreHpSp(); }
 
 void BattleScene::Init() {
     PlayMusic(BGMCH_BATTLE, BGM_BATTLE, Play.m_strBgm[BGMNAME_BATTLE], 100);
-    if (!DDLoadSurfaces(Surfaces, {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT, SURF_WORK, SURF_NUMBERS})) {
+    if (!DDLoadSurfaces(Surfaces,
+                        {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT, SURF_WORK, SURF_NUMBERS})) {
         ErrorBox(sjis::SJ("ビットマップの読み込みに失敗！").c_str());
         platform::PostCloseRequest();
     }
@@ -84,7 +80,8 @@ void BattleScene::Init() {
         MenuCursor.Clear();
         throw SceneError{"Battle : no battle pair on the stage"};
     }
-    m_Battle.Setup(*pair.m_lpBattleAlly, *pair.m_lpBattleEnemy, pair.m_nBattleLand, pair.m_bPlayerPhase != 0);
+    m_Battle.Setup(*pair.m_lpBattleAlly, *pair.m_lpBattleEnemy, pair.m_nBattleLand,
+                   pair.m_bPlayerPhase != 0);
     PlaceCombatants();
     MenuCursor.Clear();
 }
@@ -148,7 +145,9 @@ int BattleScene::StateTimeline() {
         const int32_t r = m_Battle.NextActor();
         m_Battle.BuildTimeline(0);
         switch (r) {
-            case TURN_NONE: m_nStep = 1; break;
+            case TURN_NONE:
+                m_nStep = 1;
+                break;
             case TURN_ALLY:
                 m_Battle.BeginTurn(m_Battle.m_Ally);
                 m_nState = STATE_COMMAND;
@@ -159,32 +158,12 @@ int BattleScene::StateTimeline() {
                 m_nState = STATE_AI_ACTION;
                 m_nStep = 0;
                 break;
-            default: ReportOutcome(); break;
+            default:
+                ReportOutcome();
+                break;
         }
     }
     Draw();
-    return 0;
-}
-
-int BattleScene::StateCommand() {
-    MenuCursor.MoveGrid(Pad().m_wDirection, kCommandX, kCommandY, 0, 16, 1, m_nCommandCount);
-    if (MovedVertically()) PlaySe(SE_CURSOR);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        const int32_t command = m_anCommand[std::clamp(MenuCursor.Current().m_nRow, 0, kCommandRows - 1)];
-        if (command == BATTLE_QUICK && m_Battle.Actor().m_bQuickUsed) {
-            PlaySe(SE_REFUSE);
-            return 0;
-        }
-        m_bQuickList = command == BATTLE_QUICK ? 1 : 0;
-        m_nState = STATE_ATTACK + command;
-        m_nStep = 0;
-        MenuCursor.Push(false);
-        return 0;
-    }
-    Draw();
-    DrawCommandMenu();
-    DrawMenuCursor();
     return 0;
 }
 
@@ -195,153 +174,6 @@ void BattleScene::StartAction() {
     SetupEffect(actor, m_Battle.m_nActionKind, id);
     m_nState = STATE_EFFECT;
     m_nStep = 0;
-}
-
-int BattleScene::StateAttack() {
-    if (m_nStep == 0) {
-        m_Battle.m_nActionKind = BATTLE_ATTACK;
-        SetTargetCursor(MenuCursor.Current(), m_Battle.Actor(), BATTLE_ATTACK, 0);
-        m_Battle.CalcPreview(m_Battle.m_Result);
-        m_nStep = 2;
-    }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = STATE_COMMAND;
-        m_nStep = 0;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
-}
-
-int BattleScene::StateSkill() {
-    BattleUnit& actor = m_Battle.Actor();
-    if (m_nStep == 0) {
-        MenuCursor.Current() = CursorEntry{};
-        m_nListTop = 0;
-        m_Battle.m_nActionKind = m_bQuickList ? BATTLE_QUICK : BATTLE_SKILL;
-        m_nStep = 1;
-    }
-    if (m_nStep == 1) {
-        const int32_t total = actor.m_vecSkill.Size();
-        m_nListRows = std::min(total, kMaxListRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nListRows, total,
-                            false, nullptr);
-        if (MovedVertically()) PlaySe(SE_CURSOR);
-        const int32_t row = MenuCursor.Current().m_nRow;
-        if (Decided()) {
-            // An empty list has nothing to choose.
-            if (!actor.m_vecSkill.InRange(row) || !m_Battle.CanUseSkill(actor, actor.m_vecSkill[row], m_bQuickList)) {
-                PlaySe(SE_REFUSE);
-                return 0;
-            }
-            PlaySe(SE_DECIDE);
-            m_Battle.m_nSkill = actor.m_vecSkill[row].m_nSkill;
-            m_Battle.CalcPreview(m_Battle.m_Result);
-            MenuCursor.Push(false);
-            SetTargetCursor(MenuCursor.Current(), actor, m_Battle.m_nActionKind, m_Battle.m_nSkill);
-            m_nStep = 2;
-            return 0;
-        }
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = STATE_COMMAND;
-            m_nStep = 0;
-            return 0;
-        }
-        Draw();
-        actor.DrawSkillList(BackBuffer, kListX, kListY, m_nListTop, m_nListRows, m_bQuickList);
-        if (actor.m_vecSkill.InRange(row)) actor.m_vecSkill[row].DrawDescription(BackBuffer, 16, kListY - 24);
-        DrawMenuCursor();
-        return 0;
-    }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (m_Battle.m_nActionKind == BATTLE_QUICK) actor.m_bQuickUsed = 1;
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
-}
-
-int BattleScene::StateItem() {
-    BattleUnit& actor = m_Battle.Actor();
-    ItemSlotList& bag = Play.m_vecItemBag;
-    if (m_nStep == 0) {
-        MenuCursor.Current() = CursorEntry{};
-        const int32_t first = Play.FindItemOfKind(ITEM_MEDICINE);
-        MenuCursor.Current().m_nRow = first;
-        m_nListTop = first;
-        m_Battle.m_nActionKind = BATTLE_ITEM;
-        m_nStep = 1;
-    }
-    if (m_nStep == 1) {
-        const int32_t total = bag.Size();
-        m_nListRows = std::min(total, kMaxListRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nListRows, total,
-                            false, nullptr);
-        if (MovedVertically()) PlaySe(SE_CURSOR);
-        const int32_t row = MenuCursor.Current().m_nRow;
-        if (Decided()) {
-            if (!bag.InRange(row) || !CanUseItem(bag[row])) {
-                PlaySe(SE_REFUSE);
-                return 0;
-            }
-            PlaySe(SE_DECIDE);
-            m_Battle.m_nItem = bag[row].m_nItem;
-            m_Battle.CalcPreview(m_Battle.m_Result);
-            MenuCursor.Push(false);
-            SetTargetCursor(MenuCursor.Current(), actor, BATTLE_ITEM, m_Battle.m_nItem);
-            m_nStep = 2;
-            return 0;
-        }
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = STATE_COMMAND;
-            m_nStep = 0;
-            return 0;
-        }
-        Draw();
-        DrawItemWindow(BackBuffer, kListX, kListY, bag, m_nListTop, m_nListRows, true, ITEM_PRICE_NONE, nullptr,
-                       nullptr);
-        if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kListY - 24);
-        DrawMenuCursor();
-        return 0;
-    }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
 }
 
 int BattleScene::StateAiAction() {
@@ -382,8 +214,10 @@ int BattleScene::StateEffect() {
 int BattleScene::StatePopups() {
     if (m_nStep == 0) {
         DisplayPalette = PaletteTable;
-        const int32_t ally = m_Battle.m_Ally.m_Popup.Start(Surfaces.At(SURF_WORK), Surfaces.At(SURF_NUMBERS));
-        const int32_t enemy = m_Battle.m_Enemy.m_Popup.Start(Surfaces.At(SURF_WORK), Surfaces.At(SURF_NUMBERS));
+        const int32_t ally =
+            m_Battle.m_Ally.m_Popup.Start(Surfaces.At(SURF_WORK), Surfaces.At(SURF_NUMBERS));
+        const int32_t enemy =
+            m_Battle.m_Enemy.m_Popup.Start(Surfaces.At(SURF_WORK), Surfaces.At(SURF_NUMBERS));
         if (!ally && !enemy) {
             m_nState = STATE_MESSAGES;
             m_nStep = 0;

@@ -59,6 +59,7 @@ BattleCycles& BattleCycleCounters();
 class BattleScene final : public Scene, public BattleLink {
 public:
     static constexpr int32_t kStateCount = 15;
+    static constexpr int32_t kCommandRows = 4;  // rows of the command menu
     enum State : int32_t {
         STATE_ENTER = 0,
         STATE_TIMELINE = 1,
@@ -141,7 +142,7 @@ private:
     static const StateTable<BattleScene, kStateCount> kStates;
 
     int32_t m_nCommandCount = 1;
-    int32_t m_anCommand[4] = {};
+    int32_t m_anCommand[kCommandRows] = {};
     int32_t m_nListTop = 0;
     int32_t m_nListRows = 0;
     Battle m_Battle;

@@ -13,7 +13,8 @@ constexpr int32_t kTurnCost = 1000;
 
 // gauge + gain, never below 0 and never past the int32 range.
 int32_t AddGauge(int32_t gauge, int32_t gain) {
-    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(gauge) + gain, 0, INT32_MAX));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(gauge) + gain, 0, INT32_MAX));
 }
 
 // Marks the first pending slot at tick as taken; true when there was one.
@@ -49,7 +50,8 @@ void Battle::Setup(Unit& ally, Unit& enemy, int32_t land, bool playerPhase) {
     m_Enemy.ApplyLand(m_nLand, nullptr);
     m_nLength = SysData.m_nBattleLength;
     const LandData& l = vecLand[m_nLand];
-    if (l.m_nEffect == LAND_EFFECT_BATTLE_LENGTH) m_nLength = PercentOf(m_nLength, l.m_nEffectValue);
+    if (l.m_nEffect == LAND_EFFECT_BATTLE_LENGTH)
+        m_nLength = PercentOf(m_nLength, l.m_nEffectValue);
     m_nClock = 0;
     BuildTimeline(0);
 }
@@ -59,7 +61,8 @@ void Battle::BeginTurn(BattleUnit& unit) {
     unit.m_nGuard = 0;
     m_vecMessage.clear();
     m_nMessage = 0;
-    unit.m_nActionsTaken = static_cast<int32_t>(std::min<int64_t>(int64_t(unit.m_nActionsTaken) + 1, INT32_MAX));
+    unit.m_nActionsTaken =
+        static_cast<int32_t>(std::min<int64_t>(int64_t(unit.m_nActionsTaken) + 1, INT32_MAX));
 }
 
 int32_t Battle::TakeTurn() {
@@ -133,7 +136,8 @@ void Battle::BuildTimeline(int32_t drop) {
     int64_t h = second.m_nGauge;
     for (int32_t t = m_nClock; t < m_nLength; ++t) {
         if (t > m_nClock) {
-            const bool gains = !waiting || (!first.m_vecSlot.empty() && t > first.m_vecSlot[0].m_nTick);
+            const bool gains =
+                !waiting || (!first.m_vecSlot.empty() && t > first.m_vecSlot[0].m_nTick);
             if (gains) h += gSecond;
             if (h < 0) {
                 h = 0;
@@ -176,7 +180,8 @@ bool Battle::ShiftTime(int32_t n, BattleUnit& user) {
     else
         m_nClock = slots[static_cast<size_t>(j)].m_nTick;
     for (BattleUnit* unit : {m_lpFirst, m_lpSecond}) {
-        std::erase_if(unit->m_vecSlot, [this](const TimelineSlot& s) { return s.m_bUsed && s.m_nTick >= m_nClock; });
+        std::erase_if(unit->m_vecSlot,
+                      [this](const TimelineSlot& s) { return s.m_bUsed && s.m_nTick >= m_nClock; });
     }
     return true;
 }

@@ -61,7 +61,8 @@ void BattleUnit::ApplyLand(int32_t newLand, const LandData* oldLand) {
     for (int32_t i = STAT_ATTACK; i < STAT_COUNT; ++i) {
         StatBlock& s = m_Stat[i];
         if (oldLand && oldLand->m_nModifier[i] != 0) {
-            s.m_nValue = StatWithin999(s.m_nValue, -static_cast<int64_t>(LandChange(*oldLand, i, s.m_nBase)));
+            s.m_nValue = StatWithin999(s.m_nValue,
+                                       -static_cast<int64_t>(LandChange(*oldLand, i, s.m_nBase)));
         }
         if (land.m_nModifier[i] != 0) {
             s.m_nValue = StatWithin999(s.m_nValue, LandChange(land, i, s.m_nBase));
@@ -110,8 +111,8 @@ int32_t BattleUnit::GaugeGain(int32_t otherSpeed) const {
 }
 
 int32_t BattleUnit::PendingSlots() const {
-    return static_cast<int32_t>(
-        std::count_if(m_vecSlot.begin(), m_vecSlot.end(), [](const TimelineSlot& s) { return !s.m_bUsed; }));
+    return static_cast<int32_t>(std::count_if(m_vecSlot.begin(), m_vecSlot.end(),
+                                              [](const TimelineSlot& s) { return !s.m_bUsed; }));
 }
 
 void BattleUnit::WriteBack(StageLink* stage) {

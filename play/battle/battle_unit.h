@@ -52,8 +52,8 @@ struct DamagePopup {
 
 enum DeadState : int32_t {
     ALIVE = 0,
-    DIED_NOW = 1,    // died in the current action
-    DEATH_SHOWN = 2, // the sprite has gone
+    DIED_NOW = 1,     // died in the current action
+    DEATH_SHOWN = 2,  // the sprite has gone
 };
 
 class BattleUnit {

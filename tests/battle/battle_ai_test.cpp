@@ -69,14 +69,16 @@ TEST_F(AiTest, TicketsFollowTheWeightsWithinTheHighestPriority) {
     // Weights 10 and 30 at priority 2, and a lower priority that never plays.
     const TicketCase cases[] = {{0, a}, {9, a}, {10, b}, {39, b}, {40, a}, {32759, b}, {32767, a}};
     for (const TicketCase& t : cases) {
-        StartWith({Entry(ACTION_SKILL, a, 2, 10), Entry(ACTION_SKILL, c, 1, 1000), Entry(ACTION_SKILL, b, 2, 30)});
+        StartWith({Entry(ACTION_SKILL, a, 2, 10), Entry(ACTION_SKILL, c, 1, 1000),
+                   Entry(ACTION_SKILL, b, 2, 30)});
         Choose({t.raw});
         EXPECT_EQ(m_battle.m_nActionKind, BATTLE_SKILL) << t.raw;
         EXPECT_EQ(m_battle.m_nSkill, t.skill) << t.raw;
         EXPECT_EQ(Draws(), 1u);
     }
     // A single entry of a higher priority is always chosen.
-    StartWith({Entry(ACTION_SKILL, a, 3, 10), Entry(ACTION_SKILL, b, 3, 30), Entry(ACTION_SKILL, c, 5, 1)});
+    StartWith({Entry(ACTION_SKILL, a, 3, 10), Entry(ACTION_SKILL, b, 3, 30),
+               Entry(ACTION_SKILL, c, 5, 1)});
     Choose({31});
     EXPECT_EQ(m_battle.m_nSkill, c);
 }
@@ -97,7 +99,8 @@ TEST_F(AiTest, WeightsBelowOneTakeNoTickets) {
     const int32_t a = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 5);
     const int32_t b = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 6);
     for (int raw : {0, 5, 9}) {
-        StartWith({Entry(ACTION_SKILL, a, 1, -5), Entry(ACTION_SKILL, a, 1, 0), Entry(ACTION_SKILL, b, 1, 10)});
+        StartWith({Entry(ACTION_SKILL, a, 1, -5), Entry(ACTION_SKILL, a, 1, 0),
+                   Entry(ACTION_SKILL, b, 1, 10)});
         Choose({raw});
         EXPECT_EQ(m_battle.m_nSkill, b) << raw;
     }
@@ -111,7 +114,8 @@ TEST_F(AiTest, TheDrawKeepsTheFifteenBitRangeOfLargeTotals) {
     const int32_t a = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 5);
     const int32_t b = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 6);
     const int32_t c = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 7);
-    StartWith({Entry(ACTION_SKILL, a, 1, 30000), Entry(ACTION_SKILL, b, 1, INT32_MAX), Entry(ACTION_SKILL, c, 1, 30000)});
+    StartWith({Entry(ACTION_SKILL, a, 1, 30000), Entry(ACTION_SKILL, b, 1, INT32_MAX),
+               Entry(ACTION_SKILL, c, 1, 30000)});
     Choose({32767});
     EXPECT_EQ(m_battle.m_nSkill, b);  // the last 30000 tickets cannot be drawn
     Choose({29999});
@@ -140,7 +144,8 @@ TEST_F(AiTest, AQuickEntryPlaysOncePerTurnThenTheNormalOnes) {
     const int32_t quick = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 5);
     const int32_t slow = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 6);
     vecSkill[quick].m_bQuick = 1;
-    StartWith({Entry(ACTION_QUICK, quick, 1, 10), Entry(ACTION_QUICK, slow, 9, 10), Entry(ACTION_SKILL, slow, 1, 10)});
+    StartWith({Entry(ACTION_QUICK, quick, 1, 10), Entry(ACTION_QUICK, slow, 9, 10),
+               Entry(ACTION_SKILL, slow, 1, 10)});
     Choose({0, 0});
     EXPECT_EQ(m_battle.m_nActionKind, BATTLE_QUICK);
     EXPECT_EQ(m_battle.m_nSkill, quick);  // the slow skill is no quick skill
@@ -219,9 +224,10 @@ TEST_F(AiTest, PercentagesOfAZeroBaseOrAZeroLengthFail) {
 TEST_F(AiTest, EveryConditionOfAnEntryMustHold) {
     const int32_t s = AddSkill(SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 5);
     m_enemy.m_Stat[STAT_HP].m_nValue = 30;
-    StartWith({Entry(ACTION_SKILL, s, 2, 10,
-                     {Condition(0, STAT_HP, CMP_BELOW, 50, 1), Condition(1, STAT_HP, CMP_BELOW, 50, 1)}),
-               Entry(ACTION_ATTACK, 0, 1, 10)});
+    StartWith(
+        {Entry(ACTION_SKILL, s, 2, 10,
+               {Condition(0, STAT_HP, CMP_BELOW, 50, 1), Condition(1, STAT_HP, CMP_BELOW, 50, 1)}),
+         Entry(ACTION_ATTACK, 0, 1, 10)});
     Choose({0});
     EXPECT_EQ(m_battle.m_nActionKind, BATTLE_ATTACK);  // the party member is at full HP
     m_battle.m_Ally.m_Stat[STAT_HP].m_nValue = 40;

@@ -1,9 +1,10 @@
+#include "play/battle/battle_anim.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/draw/surface.h"
-#include "play/battle/battle_anim.h"
 #include "play/battle/battle_unit.h"
 #include "play/scene_manager.h"
 
@@ -26,14 +27,17 @@ protected:
 TEST_F(BattleAnimations, StartUpScalesTheThreeSequencesAndHoldsTheIdleFrameForGood) {
     ScaleBattleAnimations(1.0);
     EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_IDLE), (std::vector<int32_t>{2147483647, 0}));
-    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING), (std::vector<int32_t>{6, 6, 6, SPRITE_IDLE}));
+    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING),
+              (std::vector<int32_t>{6, 6, 6, SPRITE_IDLE}));
     EXPECT_EQ(Durations(BattleEffectTable(), 0), (std::vector<int32_t>{11, 18, 0}));
     ScaleBattleAnimations(0.75);  // 45 frames a second: truncated
-    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING), (std::vector<int32_t>{4, 4, 4, SPRITE_IDLE}));
+    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING),
+              (std::vector<int32_t>{4, 4, 4, SPRITE_IDLE}));
     EXPECT_EQ(Durations(BattleEffectTable(), 0), (std::vector<int32_t>{8, 13, 0}));
     ScaleBattleAnimations(2.0);  // the hold stays at the int32 limit
     EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_IDLE), (std::vector<int32_t>{2147483647, 0}));
-    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING), (std::vector<int32_t>{12, 12, 12, SPRITE_IDLE}));
+    EXPECT_EQ(Durations(BattleSpriteTable(), SPRITE_ACTING),
+              (std::vector<int32_t>{12, 12, 12, SPRITE_IDLE}));
     EXPECT_EQ(Durations(BattleEffectTable(), 0), (std::vector<int32_t>{22, 36, 0}));
     ScaleBattleAnimations(1.0);  // from the 60-fps durations, never twice
     EXPECT_EQ(Durations(BattleEffectTable(), 0), (std::vector<int32_t>{11, 18, 0}));
@@ -57,7 +61,8 @@ TEST_F(BattleAnimations, TheActingSequenceFallsBackToTheIdleFrameAndTheEffectEnd
     effect.sequences = BattleEffectTable();
     SetAnimPattern(effect, 0);
     int zeros = 0, ones = 0, calls = 0;
-    for (int32_t f = StepAnimPattern(effect); f != kEffectEnd && calls < 100; f = StepAnimPattern(effect), ++calls) {
+    for (int32_t f = StepAnimPattern(effect); f != kEffectEnd && calls < 100;
+         f = StepAnimPattern(effect), ++calls) {
         zeros += f == 0;
         ones += f == 1;
     }
@@ -84,7 +89,8 @@ TEST_F(BattleAnimations, PopupDigitsStartAboveAndDropIntoPlaceForASecond) {
               (std::vector<int32_t>{-60, -50, -40}));
     p.m_nValue = 1234;  // the last three digits
     p.Start(work, numbers);
-    EXPECT_EQ((std::vector<int32_t>{p.m_anDigit[0], p.m_anDigit[1], p.m_anDigit[2]}), (std::vector<int32_t>{4, 3, 2}));
+    EXPECT_EQ((std::vector<int32_t>{p.m_anDigit[0], p.m_anDigit[1], p.m_anDigit[2]}),
+              (std::vector<int32_t>{4, 3, 2}));
     p.m_nKind = POPUP_MISS;
     p.Start(work, numbers);
     EXPECT_EQ((std::vector<int32_t>{p.m_anOffset[0], p.m_anOffset[1], p.m_anOffset[2]}),

@@ -20,11 +20,11 @@ struct BaseCase {
 
 TEST_F(CalcTest, DamageBaseTruncatesTheDoubleSumAndNeverGoesBelowZeroBeforeTheHpValue) {
     const BaseCase cases[] = {
-        {10, 30, 0, 0, 1.0, 1.0, 0},          // a negative base counts as 0
+        {10, 30, 0, 0, 1.0, 1.0, 0},  // a negative base counts as 0
         {50, 20, 5, 10, 1.0, 1.0, 25},
-        {50, 20, 0, 40, 1.0, 1.0, -10},       // the HP value may turn it into a heal
-        {33, 10, 0, 0, 1.5, 0.5, 44},         // 49.5 - 5 = 44.5, truncated
-        {7, 3, 0, 0, 0.1, 0.1, 0},            // 0.7 - 0.3 = 0.39999..., truncated
+        {50, 20, 0, 40, 1.0, 1.0, -10},                      // the HP value may turn it into a heal
+        {33, 10, 0, 0, 1.5, 0.5, 44},                        // 49.5 - 5 = 44.5, truncated
+        {7, 3, 0, 0, 0.1, 0.1, 0},                           // 0.7 - 0.3 = 0.39999..., truncated
         {INT_MAX, -INT_MAX, 0, INT_MIN, 1.0, 1.0, INT_MAX},  // held within int32
     };
     for (const BaseCase& c : cases) {
@@ -58,13 +58,13 @@ struct AttackCase {
 
 TEST_F(CalcTest, AttackPreviewChancesFollowTheSkillAdvantageWithoutAClamp) {
     const AttackCase cases[] = {
-        {0, 10, 10, 90, 0},       // bare-handed: 90, no critical
-        {0, 11, 10, 95, 0},       // 5 percent a point
-        {0, 30, 10, 190, 0},      // no clamp above 100
-        {0, 0, 30, -60, 0},       // nor below 0
-        {0, 100, 0, 590, 0},      // a critical rate of 0 stays 0
-        {kSword, 12, 10, 100, 7}, // the sword: hit 90, critical 5 + 1 a point
-        {kSword, 5, 10, 65, 0},   // 5 - 5
+        {0, 10, 10, 90, 0},        // bare-handed: 90, no critical
+        {0, 11, 10, 95, 0},        // 5 percent a point
+        {0, 30, 10, 190, 0},       // no clamp above 100
+        {0, 0, 30, -60, 0},        // nor below 0
+        {0, 100, 0, 590, 0},       // a critical rate of 0 stays 0
+        {kSword, 12, 10, 100, 7},  // the sword: hit 90, critical 5 + 1 a point
+        {kSword, 5, 10, 65, 0},    // 5 - 5
     };
     for (const AttackCase& c : cases) {
         m_ally.m_Weapon = Held(c.weapon, c.weapon ? 1 : 0);
@@ -86,20 +86,20 @@ TEST_F(CalcTest, LimitsApplyGuardAttributeAndHealRateInTheirOrder) {
     Start();
     BattleUnit& ally = m_battle.m_Ally;
     EXPECT_EQ(LimitDamage(ally, 100, 0), 100);
-    EXPECT_EQ(LimitDamage(ally, 100, 1), 150);   // the class takes 150 percent
-    EXPECT_EQ(LimitDamage(ally, 100, 2), 0);     // and nothing of attribute 2
+    EXPECT_EQ(LimitDamage(ally, 100, 1), 150);  // the class takes 150 percent
+    EXPECT_EQ(LimitDamage(ally, 100, 2), 0);    // and nothing of attribute 2
     EXPECT_EQ(LimitDamage(ally, 800, 1), 999);
     EXPECT_EQ(LimitDamage(ally, -50, 0), 0);
     ally.m_nGuard = 50;
-    EXPECT_EQ(LimitDamage(ally, 40, 0), 0);      // the guard takes it all
-    EXPECT_EQ(LimitDamage(ally, 60, 1), 15);     // guard first, then the attribute
+    EXPECT_EQ(LimitDamage(ally, 40, 0), 0);   // the guard takes it all
+    EXPECT_EQ(LimitDamage(ally, 60, 1), 15);  // guard first, then the attribute
     ally.m_nGuard = 0;
-    EXPECT_EQ(LimitHeal(ally, -40, 0), -20);     // half of every heal
-    EXPECT_EQ(LimitHeal(ally, -41, 0), -21);     // -20.5 away from zero
-    EXPECT_EQ(LimitHeal(ally, -40, 1), -30);     // attribute before the rate
+    EXPECT_EQ(LimitHeal(ally, -40, 0), -20);  // half of every heal
+    EXPECT_EQ(LimitHeal(ally, -41, 0), -21);  // -20.5 away from zero
+    EXPECT_EQ(LimitHeal(ally, -40, 1), -30);  // attribute before the rate
     EXPECT_EQ(LimitHeal(ally, 10, 0), 0);
     EXPECT_EQ(LimitHeal(ally, -3000, 0), -999);
-    EXPECT_EQ(LimitStatChange(ally, 5, 1), 7);   // 7.5 toward zero
+    EXPECT_EQ(LimitStatChange(ally, 5, 1), 7);  // 7.5 toward zero
     EXPECT_EQ(LimitStatChange(ally, -5, 1), -7);
     EXPECT_EQ(LimitStatChange(ally, 2000, 0), 999);
     // The rate is the stage unit's class's, not the combatant's copy.
@@ -118,9 +118,11 @@ struct SkillCase {
 
 TEST_F(CalcTest, SkillPreviewByEffectKindAndTargetKind) {
     const SkillCase cases[] = {
-        {"weapon at the enemy", SKILL_WEAPON_ATTACK, SKILL_TARGET_OTHER_SIDE, 5, 0, 100, 1, 35, true},
+        {"weapon at the enemy", SKILL_WEAPON_ATTACK, SKILL_TARGET_OTHER_SIDE, 5, 0, 100, 1, 35,
+         true},
         {"weapon at oneself", SKILL_WEAPON_ATTACK, SKILL_TARGET_OWN_SIDE, 5, 0, 100, 0, 35, true},
-        {"weapon with the weapon's hit", SKILL_WEAPON_ATTACK, SKILL_TARGET_OTHER_SIDE, 0, 0, 0, 1, 30, true},
+        {"weapon with the weapon's hit", SKILL_WEAPON_ATTACK, SKILL_TARGET_OTHER_SIDE, 0, 0, 0, 1,
+         30, true},
         {"magic at the enemy", SKILL_MAGIC_ATTACK, SKILL_TARGET_OTHER_SIDE, 5, 0, 100, 1, 25, true},
         {"heal", SKILL_HEAL, SKILL_TARGET_OWN_SIDE, 10, 0, 100, 0, -20, true},
         {"heal that hurts", SKILL_HEAL, SKILL_TARGET_OWN_SIDE, 10, -100, 100, 0, 60, true},
@@ -131,7 +133,8 @@ TEST_F(CalcTest, SkillPreviewByEffectKindAndTargetKind) {
         {"time at oneself", SKILL_TIME, SKILL_TARGET_OWN_SIDE, 1, 0, 100, 0, 0, false},
         {"land", SKILL_LAND, SKILL_TARGET_LAND, 2, 0, 100, -1, 0, false},
         {"land at the enemy", SKILL_LAND, SKILL_TARGET_OTHER_SIDE, 2, 0, 100, 1, 0, false},
-        {"weapon at the time line", SKILL_WEAPON_ATTACK, SKILL_TARGET_TIME_LINE, 5, 0, 100, -1, 0, false},
+        {"weapon at the time line", SKILL_WEAPON_ATTACK, SKILL_TARGET_TIME_LINE, 5, 0, 100, -1, 0,
+         false},
         {"heal at the land", SKILL_HEAL, SKILL_TARGET_LAND, 5, 0, 100, -1, 0, false},
         {"unknown kind", 7, SKILL_TARGET_OTHER_SIDE, 5, 0, 100, 1, 0, false},
     };
@@ -169,7 +172,7 @@ struct RollCase {
     const char* what;
     std::vector<int> raw;
     int32_t weapon;
-    int32_t hp;     // the enemy's HP after
+    int32_t hp;  // the enemy's HP after
     int32_t popupKind, popupValue;
     uint64_t draws;
     bool critical;
@@ -200,7 +203,8 @@ TEST_F(CalcTest, AttackDrawsHitCriticalThenSpread) {
         EXPECT_TRUE(enemy.m_Popup.m_bActive) << c.what;
         EXPECT_EQ(enemy.m_Popup.m_nKind, c.popupKind) << c.what;
         EXPECT_EQ(enemy.m_Popup.m_nValue, c.popupValue) << c.what;
-        EXPECT_EQ(m_sounds, c.critical ? std::vector<int32_t>{SE_CRITICAL} : std::vector<int32_t>{}) << c.what;
+        EXPECT_EQ(m_sounds, c.critical ? std::vector<int32_t>{SE_CRITICAL} : std::vector<int32_t>{})
+            << c.what;
     }
 }
 
@@ -208,7 +212,7 @@ TEST_F(CalcTest, SpreadRoundsHalvesAwayFromZeroAndAnEmptyRangeTakesItsMinimum) {
     Script({0});
     EXPECT_EQ(RandomSpread(25), 23);  // 22.5
     Script({1});
-    EXPECT_EQ(RandomSpread(5), 5);    // 91 percent of 5 = 4.55
+    EXPECT_EQ(RandomSpread(5), 5);  // 91 percent of 5 = 4.55
     EXPECT_EQ(Draws(), 1u);
     SysData.m_nSpreadMin = 100;
     SysData.m_nSpreadMax = 50;

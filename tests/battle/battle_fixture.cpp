@@ -79,9 +79,12 @@ void BattleRulesTest::TearDown() {
     platform::GameRandom().Seed(1);
 }
 
-void BattleRulesTest::Start(bool enemyPhase) { m_battle.Setup(m_ally, m_enemy, kPlain, !enemyPhase); }
+void BattleRulesTest::Start(bool enemyPhase) {
+    m_battle.Setup(m_ally, m_enemy, kPlain, !enemyPhase);
+}
 
-int32_t BattleRulesTest::AddSkill(int32_t effectKind, int32_t targetKind, int32_t power, int32_t hpValue) {
+int32_t BattleRulesTest::AddSkill(int32_t effectKind, int32_t targetKind, int32_t power,
+                                  int32_t hpValue) {
     SkillData skill;
     skill.SetDefaults();
     skill.m_nIndex = vecSkill.Size();

@@ -34,7 +34,8 @@ protected:
         Stage.m_nExRateRepeat = 50;
         // Every stat of the party member grows a point a level; a skill
         // comes at level 6.
-        for (auto& growth : m_ally.m_vecGrowth) growth.assign(static_cast<size_t>(m_ally.m_nMaxLevel), 100);
+        for (auto& growth : m_ally.m_vecGrowth)
+            growth.assign(static_cast<size_t>(m_ally.m_nMaxLevel), 100);
         for (int32_t& carry : m_ally.m_nGrowthCarry) carry = 0;
         m_skill = AddSkill(SKILL_HEAL, SKILL_TARGET_OWN_SIDE, 5);
         m_ally.m_vecSkill.assign(vecSkill.size(), SkillSlot{});

@@ -1,117 +1,15 @@
-// The battle on the sample game, run through the program's own start-up and
-// frame loop: a stand-in for the stage holds the battle pair, the scripts
-// press keys by the battle's own states, and the trace shows the sounds.
+// The battle on the sample game, driven by key scripts keyed to its states:
+// fights that are won, lost, fought with a skill or a medicine, run out of
+// time or are started by the enemy, on both back ends, and the menus' rules.
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "data/globals.h"
-#include "data/stage_enemies.h"
-#include "engine/draw/draw.h"
 #include "engine/input/globals.h"
-#include "platform/random.h"
 #include "platform/sjis.h"
-#include "play/battle/battle_anim.h"
-#include "play/battle/battle_scene.h"
-#include "play/scene_manager.h"
-#include "play/title/title_scene.h"
-#include "tests/support/play/golden.h"
-#include "tests/support/play/play_fixture.h"
-#include "tools/gamedata/sample/record_numbers.h"
+#include "tests/battle/battle_scene_fixture.h"
 
+namespace battle_scene_test {
 namespace {
-
-using S = BattleScene::State;
-
-// What the battle needs of the stage: the pair, and a record of the units
-// that left the map. It stays alive under the battle, as the stage does,
-// and counts the frames it runs after the battle has handed back.
-class StandInStage final : public Scene, public StageLink {
-public:
-    explicit StandInStage(BattlePair pair) : m_pair(pair) { m_nState = 0; }
-    StageLink* AsStage() override { return this; }
-    BattlePair GetBattlePair() const override { return m_pair; }
-    void DrawMap() override {}
-    void DrawUnits() override {}
-    void RemoveUnitFromMap(Unit& unit) override { removed.push_back(&unit); }
-    void RequestStageClear() override {}
-
-    std::vector<Unit*> removed;
-    int framesRun = 0;
-
-private:
-    int RunState(int32_t) override {
-        ++framesRun;
-        return 0;
-    }
-    BattlePair m_pair;
-};
-
-struct FightSetup {
-    Backend backend = Backend::Direct3D;
-    bool playerPhase = true;
-    int32_t enemy = sample::kEnemyGoblin;
-    int32_t land = 0;
-};
-
-class BattleSceneTest : public PlayTest {
-protected:
-    using Adjust = std::function<void(FriendUnit& ally, EnemyUnit& enemy)>;
-
-    // The game started, a new game set up, and the battle between the first
-    // party member and a generated enemy handed over as the stage does it;
-    // true once the battle's fade-in has finished.
-    bool StartBattle(const FightSetup& setup, const Adjust& adjust = {}, GameOptions options = {}) {
-        options.backend = setup.backend;
-        if (!StartGame(options)) return false;
-        NewGame();
-        ScaleBattleAnimations(SceneMgr.m_dFpsScale);
-        BattleCycleCounters() = BattleCycles{};
-        // The stage's own sheets: the window frame, symbols, accessories and
-        // characters.
-        if (!DDLoadSurfaces(Surfaces, {2, 5, 6, 7})) return false;
-        CheckedVector<EnemyUnit> table;
-        if (!LoadEnemyTable(table)) return false;
-        m_enemy = table[setup.enemy];
-        m_enemy.m_nLevel = 2;
-        m_enemy.Generate();
-        if (adjust) adjust(Ally(), m_enemy);
-        platform::GameRandom().Seed(1234);
-
-        BattlePair pair;
-        pair.m_lpBattleAlly = &Ally();
-        pair.m_lpBattleEnemy = &m_enemy;
-        pair.m_nBattleLand = setup.land;
-        pair.m_bPlayerPhase = setup.playerPhase ? 1 : 0;
-        auto stage = std::make_unique<StandInStage>(pair);
-        m_stage = stage.get();
-        SceneMgr.m_lpStage = std::move(stage);
-        SceneMgr.m_bKeepScenes = 1;
-        SceneMgr.m_nPrevScene = SCENE_STAGE;
-        SceneMgr.m_nScene = SCENE_BATTLE;
-        return RunUntilState(SCENE_BATTLE, S::STATE_TIMELINE);
-    }
-
-    FriendUnit& Ally() { return vecParty[0]; }
-    BattleScene* Battle() { return dynamic_cast<BattleScene*>(SceneMgr.m_lpBattle.get()); }
-    const ::Battle& Rules() { return Battle()->Rules(); }
-
-    // Confirms every result message; true once the stage runs again.
-    bool ConfirmResults() {
-        Script("wait scene 4 state 13\n");
-        for (int i = 0; i < 6; ++i) Script("tap Z\n");
-        return RunUntil([&] { return SceneMgr.m_nScene == SCENE_STAGE && m_stage->framesRun > 0; });
-    }
-    // The party member's turn: attack from the command menu.
-    void ScriptAttack() { Script("wait scene 4 state 2\ntap Z\nwait scene 4 state 3 step 2\ntap Z\n"); }
-
-    EnemyUnit m_enemy;
-    StandInStage* m_stage = nullptr;
-};
 
 class BattleRuns : public BattleSceneTest, public ::testing::WithParamInterface<Backend> {};
 
@@ -189,7 +87,9 @@ TEST_P(BattleRuns, ASkillFromTheListHitsAndCostsItsSp) {
         ally.m_Stat[STAT_SKILL].m_nValue = 200;  // never misses
         enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
     }));
-    Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
+    Script(
+        "wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 "
+        "state 4 step 2\ntap Z\n");
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_POPUPS));
     EXPECT_EQ(Rules().m_nActionKind, BATTLE_SKILL);
     EXPECT_EQ(Rules().m_nSkill, sample::kSkillFire);
@@ -212,7 +112,9 @@ TEST_P(BattleRuns, AMedicineFromTheBagHealsAndIsUsedUp) {
     }));
     const int32_t herbs = Play.GetItemCount(sample::kItemHerb);
     // The list opens on the first medicine of the bag.
-    Script("wait scene 4 state 2\ntap Up\ntap Z\nwait scene 4 state 6 step 1\ntap Z\nwait scene 4 state 6 step 2\ntap Z\n");
+    Script(
+        "wait scene 4 state 2\ntap Up\ntap Z\nwait scene 4 state 6 step 1\ntap Z\nwait scene 4 "
+        "state 6 step 2\ntap Z\n");
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_POPUPS));
     EXPECT_EQ(Rules().m_nActionKind, BATTLE_ITEM);
     EXPECT_EQ(Rules().m_nItem, sample::kItemHerb);
@@ -247,15 +149,19 @@ TEST_P(BattleRuns, AnEnemyStartedBattleBeginsWithTheEnemysTurn) {
     setup.playerPhase = false;
     ASSERT_TRUE(StartBattle(setup));
     EXPECT_EQ(Rules().m_lpFirst, &Rules().m_Enemy);
-    ASSERT_TRUE(RunUntil([&] { return State() == S::STATE_AI_ACTION || State() == S::STATE_COMMAND; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return State() == S::STATE_AI_ACTION || State() == S::STATE_COMMAND; }));
     EXPECT_EQ(State(), S::STATE_AI_ACTION);
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_COMMAND));
     EXPECT_EQ(Rules().m_Enemy.m_nActionsTaken, 1);
     EXPECT_EQ(Rules().m_Ally.m_nActionsTaken, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BattleRuns, ::testing::Values(Backend::Direct3D, Backend::DirectDraw),
-                         [](const auto& info) { return info.param == Backend::Direct3D ? "Direct3D" : "DirectDraw"; });
+INSTANTIATE_TEST_SUITE_P(Backends, BattleRuns,
+                         ::testing::Values(Backend::Direct3D, Backend::DirectDraw),
+                         [](const auto& info) {
+                             return info.param == Backend::Direct3D ? "Direct3D" : "DirectDraw";
+                         });
 
 TEST_F(BattleSceneTest, QuickIsRefusedASecondTimeInATurnWithBothSounds) {
     ASSERT_TRUE(StartBattle(FightSetup{}, [](FriendUnit& ally, EnemyUnit& enemy) {
@@ -263,8 +169,9 @@ TEST_F(BattleSceneTest, QuickIsRefusedASecondTimeInATurnWithBothSounds) {
         ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
         enemy.m_Stat[STAT_ATTACK].m_nValue = 0;
     }));
-    Script("wait scene 4 state 2\ntap Down\ntap Down\ntap Z\nwait scene 4 state 5 step 1\ntap Z\n"
-           "wait scene 4 state 5 step 2\ntap Z\n");
+    Script(
+        "wait scene 4 state 2\ntap Down\ntap Down\ntap Z\nwait scene 4 state 5 step 1\ntap Z\n"
+        "wait scene 4 state 5 step 2\ntap Z\n");
     ASSERT_TRUE(RunScript());
     // The same party member goes on with its turn.
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_COMMAND));
@@ -279,10 +186,11 @@ TEST_F(BattleSceneTest, QuickIsRefusedASecondTimeInATurnWithBothSounds) {
 }
 
 TEST_F(BattleSceneTest, CancelGoesBackFromThePreviewToTheListAndFromTheListToTheMenu) {
-    ASSERT_TRUE(StartBattle(FightSetup{}, [](FriendUnit&, EnemyUnit&) {
-        Play.AddItem(sample::kItemHerb, 1);
-    }));
-    Script("wait scene 4 state 2\ntap Up\ntap Z\nwait scene 4 state 6 step 1\ntap Z\nwait scene 4 state 6 step 2\ntap X\n");
+    ASSERT_TRUE(StartBattle(FightSetup{},
+                            [](FriendUnit&, EnemyUnit&) { Play.AddItem(sample::kItemHerb, 1); }));
+    Script(
+        "wait scene 4 state 2\ntap Up\ntap Z\nwait scene 4 state 6 step 1\ntap Z\nwait scene 4 "
+        "state 6 step 2\ntap X\n");
     ASSERT_TRUE(RunScript());
     RunFrames(2);
     EXPECT_EQ(State(), S::STATE_ITEM);
@@ -297,7 +205,8 @@ TEST_F(BattleSceneTest, CancelGoesBackFromThePreviewToTheListAndFromTheListToThe
 }
 
 TEST_F(BattleSceneTest, AnEmptySkillListRefusesWithTheBuzzer) {
-    ASSERT_TRUE(StartBattle(FightSetup{}, [](FriendUnit& ally, EnemyUnit&) { ally.m_vecSkill.clear(); }));
+    ASSERT_TRUE(
+        StartBattle(FightSetup{}, [](FriendUnit& ally, EnemyUnit&) { ally.m_vecSkill.clear(); }));
     Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\n");
     ASSERT_TRUE(RunScript());
     RunFrames(2);
@@ -340,106 +249,25 @@ TEST_F(BattleSceneTest, ACommandListWithoutEnabledEntriesLeavesTheAttack) {
     EXPECT_EQ(second.Command(1), BATTLE_QUICK);
 }
 
-// --- pictures ---------------------------------------------------------------------
-
-struct PictureCase {
-    Backend backend;
-    const char* name;
-};
-
-class BattlePictures : public BattleSceneTest, public ::testing::WithParamInterface<PictureCase> {};
-
-TEST_P(BattlePictures, TheCommandMenuThePreviewAndAHitMatchTheirGoldens) {
-    FightSetup setup;
-    setup.backend = GetParam().backend;
-    ASSERT_TRUE(StartBattle(setup, [](FriendUnit& ally, EnemyUnit& enemy) {
-        ally.m_Stat[STAT_SKILL].m_nValue = 200;
-        ally.m_Stat[STAT_ATTACK].m_nValue = 123;
-        enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
-    }));
-    const std::string name = GetParam().name;
-    ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_COMMAND));
-    Frame();
-    EXPECT_TRUE(MatchesGolden(LastFrame(), "battle-menu-" + name));
-    Script("tap Z\n");
-    ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_ATTACK, 2));
-    Frame();
-    EXPECT_TRUE(MatchesGolden(LastFrame(), "battle-preview-" + name));
-    Script("tap Z\n");
-    ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_POPUPS, 1));
-    RunFrames(30);
-    ASSERT_EQ(State(), S::STATE_POPUPS);
-    EXPECT_TRUE(MatchesGolden(LastFrame(), "battle-hit-" + name));
-}
-
-INSTANTIATE_TEST_SUITE_P(Backends, BattlePictures,
-                         ::testing::Values(PictureCase{Backend::Direct3D, "d3d32"},
-                                           PictureCase{Backend::DirectDraw, "dd32"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
-
-struct EffectCase {
-    GameOptions options;
-    const char* name;
-};
-
-class BattleEffects : public BattleSceneTest, public ::testing::WithParamInterface<EffectCase> {};
-
-// A skill whose effect paints all six cycled blocks with the second one and
-// turns them: the picture halfway through the effect.
-TEST_P(BattleEffects, ACycledEffectMatchesItsGolden) {
-    const EffectCase& c = GetParam();
-    FightSetup setup;
-    setup.backend = c.options.backend;
-    const GameOptions& options = c.options;
-    ASSERT_TRUE(StartBattle(setup, [](FriendUnit& ally, EnemyUnit& enemy) {
-        vecSkill[sample::kSkillFire].m_nEffectColour = 3;
-        ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
-        ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
-        enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
-    }, options));
-    Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
-    ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_EFFECT));
-    RunFrames(30);
-    ASSERT_EQ(State(), S::STATE_EFFECT);
-    if (lpDDCon && g_nBpp == 8) {
-        // The device shows the working colours: block 1 in every block, turned.
-        EXPECT_NE(lpDDPalette->entries[192].peRed, PaletteTable[192].peRed);
-    }
-    EXPECT_TRUE(MatchesGolden(LastFrame(), std::string("battle-effect-") + c.name));
-}
-
-GameOptions EffectOptions(Backend backend, int32_t bpp, bool windowed) {
-    GameOptions o;
-    o.backend = backend;
-    o.bpp = bpp;
-    o.windowed = windowed;
-    return o;
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, BattleEffects,
-                         ::testing::Values(EffectCase{EffectOptions(Backend::Direct3D, 32, true), "d3d32"},
-                                           EffectCase{EffectOptions(Backend::DirectDraw, 32, true), "dd32"},
-                                           EffectCase{EffectOptions(Backend::DirectDraw, 8, false), "dd8"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // At 45 frames per second every count is three quarters: the message state
 // reaches its 52.5 frames and moves on.
 TEST_F(BattleSceneTest, CountsAtFortyFiveFramesASecondStillEnd) {
     GameOptions options;
     options.frameRate = 45;
-    ASSERT_TRUE(StartBattle(FightSetup{}, [](FriendUnit& ally, EnemyUnit& enemy) {
-        vecSkill[sample::kSkillFire].m_nValue[STAT_SPEED] = -1;
-        ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
-        ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
-        ally.m_Stat[STAT_SKILL].m_nValue = 200;
-        enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
-    }, options));
+    ASSERT_TRUE(StartBattle(
+        FightSetup{},
+        [](FriendUnit& ally, EnemyUnit& enemy) {
+            vecSkill[sample::kSkillFire].m_nValue[STAT_SPEED] = -1;
+            ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
+            ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
+            ally.m_Stat[STAT_SKILL].m_nValue = 200;
+            enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
+        },
+        options));
     EXPECT_DOUBLE_EQ(SceneMgr.m_dFpsScale, 0.75);
-    Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
+    Script(
+        "wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 "
+        "state 4 step 2\ntap Z\n");
     ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_MESSAGES));
     ASSERT_EQ(Rules().m_vecMessage.size(), 1u);
     int frames = 0;
@@ -449,17 +277,13 @@ TEST_F(BattleSceneTest, CountsAtFortyFiveFramesASecondStillEnd) {
     ScaleBattleAnimations(1.0);
 }
 
-}  // namespace
-
-namespace {
-
 // Background names come from data: one that leaves the game folder, one
 // longer than its record holds and one that names no file all show the
 // default background.
 TEST_F(BattleSceneTest, ABackgroundThatCannotBeUsedGivesWayToTheDefault) {
     const std::string fallback = sjis::SJ("bmp\\back\\デフォルト.bmp");
-    for (const std::string& name : {std::string("..\\..\\..\\etc\\passwd.bmp"), std::string(300, 'a'),
-                                    std::string("bmp\\back\\none.bmp")}) {
+    for (const std::string& name : {std::string("..\\..\\..\\etc\\passwd.bmp"),
+                                    std::string(300, 'a'), std::string("bmp\\back\\none.bmp")}) {
         ASSERT_TRUE(StartBattle(FightSetup{}, [&](FriendUnit&, EnemyUnit&) {
             vecLand[0].m_strBackground = name;
         })) << name;
@@ -483,13 +307,18 @@ TEST_F(BattleSceneTest, EffectPaletteNumbersOutsideTheEightDoNotCycle) {
     for (int32_t palette : {1, 9, -3}) {
         FightSetup setup;
         setup.backend = Backend::DirectDraw;
-        ASSERT_TRUE(StartBattle(setup, [palette](FriendUnit& ally, EnemyUnit& enemy) {
-            vecSkill[sample::kSkillFire].m_nEffectColour = palette;
-            ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
-            ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
-            enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
-        }, options));
-        Script("wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene 4 state 4 step 2\ntap Z\n");
+        ASSERT_TRUE(StartBattle(
+            setup,
+            [palette](FriendUnit& ally, EnemyUnit& enemy) {
+                vecSkill[sample::kSkillFire].m_nEffectColour = palette;
+                ally.m_vecSkill[0].m_nSkill = sample::kSkillFire;
+                ally.m_Stat[STAT_SP].m_nBase = ally.m_Stat[STAT_SP].m_nValue = 30;
+                enemy.m_Stat[STAT_HP].m_nBase = enemy.m_Stat[STAT_HP].m_nValue = 999;
+            },
+            options));
+        Script(
+            "wait scene 4 state 2\ntap Down\ntap Z\nwait scene 4 state 4 step 1\ntap Z\nwait scene "
+            "4 state 4 step 2\ntap Z\n");
         ASSERT_TRUE(RunUntilState(SCENE_BATTLE, S::STATE_EFFECT));
         RunFrames(30);
         ASSERT_EQ(State(), S::STATE_EFFECT);
@@ -497,7 +326,8 @@ TEST_F(BattleSceneTest, EffectPaletteNumbersOutsideTheEightDoNotCycle) {
         for (int32_t i = 192; i < 240; ++i) {
             const PALETTEENTRY& shown = lpDDPalette->entries[static_cast<size_t>(i)];
             const PALETTEENTRY& own = PaletteTable[static_cast<size_t>(i)];
-            turned = turned || shown.peRed != own.peRed || shown.peGreen != own.peGreen || shown.peBlue != own.peBlue;
+            turned = turned || shown.peRed != own.peRed || shown.peGreen != own.peGreen ||
+                     shown.peBlue != own.peBlue;
         }
         EXPECT_EQ(turned, palette == 1) << palette;
         TearDown();
@@ -506,3 +336,4 @@ TEST_F(BattleSceneTest, EffectPaletteNumbersOutsideTheEightDoNotCycle) {
 }
 
 }  // namespace
+}  // namespace battle_scene_test

@@ -40,18 +40,14 @@ struct GainCase {
 TEST_F(TimelineTest, GaugeGainDividesBeforeItMultiplies) {
     const GainCase cases[] = {
         {23, 17, 100, 100, 0, 114},  // 0.575 x 200 is 114.99999999999999
-        {17, 23, 100, 100, 0, 85},
-        {10, 10, 100, 100, 0, 100},
-        {30, 10, 100, 100, 0, 150},
-        {10, 30, 100, 100, 0, 50},
-        {0, 10, 100, 100, 0, 0},     // no speed against some
-        {10, 0, 100, 100, 0, 200},
-        {0, 0, 100, 100, 0, 100},    // nobody has speed: equal shares
-        {-10, 10, 100, 100, 0, 0},
-        {-30, -10, 100, 100, 0, 150},  // two negative values with a sum
-        {-10, 10, 100, 100, 20, 50},   // the base is added first: 10 against 30
-        {10, 10, 150, 50, 0, 150},     // the first's rate 150, the second's 50
-        {3, 3, 50, 100, 0, 50},        // 1.5 truncated: 1 against 3
+        {17, 23, 100, 100, 0, 85},   {10, 10, 100, 100, 0, 100},   {30, 10, 100, 100, 0, 150},
+        {10, 30, 100, 100, 0, 50},   {0, 10, 100, 100, 0, 0},   // no speed against some
+        {10, 0, 100, 100, 0, 200},   {0, 0, 100, 100, 0, 100},  // nobody has speed: equal shares
+        {-10, 10, 100, 100, 0, 0},   {-30, -10, 100, 100, 0, 150},  // two negative values with a
+                                                                    // sum
+        {-10, 10, 100, 100, 20, 50},  // the base is added first: 10 against 30
+        {10, 10, 150, 50, 0, 150},    // the first's rate 150, the second's 50
+        {3, 3, 50, 100, 0, 50},       // 1.5 truncated: 1 against 3
     };
     for (const GainCase& c : cases) {
         SysData.m_anSpeedRate[0] = c.ownRate;
@@ -115,7 +111,8 @@ TEST_F(TimelineTest, ZeroSpeedNeverActsUnlessItStartsWithATurn) {
     m_enemy.m_Stat[STAT_SPEED].m_nValue = 0;
     Start();
     EXPECT_TRUE(Ticks(m_battle.m_Enemy, false).empty());
-    EXPECT_EQ(Ticks(m_battle.m_Ally, false), (std::vector<int32_t>{3, 8, 13, 18, 23}));  // 200 a tick
+    EXPECT_EQ(Ticks(m_battle.m_Ally, false),
+              (std::vector<int32_t>{3, 8, 13, 18, 23}));  // 200 a tick
     SysData.m_anStartGauge[1] = 1000;
     Start();
     // The second combatant starts with a turn at tick 0.

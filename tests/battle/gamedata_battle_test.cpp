@@ -123,7 +123,8 @@ TEST_F(GamedataBattle, UnusableRequestsSayWhy) {
     r = Request();
     r.gameDir = "/nonexistent";
     EXPECT_FALSE(BuildBattle(r, error));
-    EXPECT_EQ(RunBattleCommand({"--game", "x", "--class", "1", "--enemy", "1", "--rolls", "1,99999"}), 2);
+    EXPECT_EQ(
+        RunBattleCommand({"--game", "x", "--class", "1", "--enemy", "1", "--rolls", "1,99999"}), 2);
     EXPECT_EQ(RunBattleCommand({"--game", "x", "--class", "1"}), 2);
     EXPECT_EQ(RunBattleCommand({"--act", "dance"}), 2);
 }

@@ -20,10 +20,14 @@ using json = nlohmann::ordered_json;
 
 const char* SideName(int32_t side) {
     switch (side) {
-        case SIDE_ALLY_UNIT: return "ally";
-        case SIDE_ENEMY_UNIT: return "enemy";
-        case SIDE_TIME: return "time";
-        default: return "land";
+        case SIDE_ALLY_UNIT:
+            return "ally";
+        case SIDE_ENEMY_UNIT:
+            return "enemy";
+        case SIDE_TIME:
+            return "time";
+        default:
+            return "land";
     }
 }
 
@@ -56,9 +60,11 @@ json Preview(Battle& battle, const ActionResult& r) {
     out["kind"] = battle.m_nActionKind;
     out["skill"] = battle.m_nSkill;
     out["item"] = battle.m_nItem;
-    out["target"] = r.m_lpTarget ? json(r.m_lpTarget == &battle.m_Ally ? "ally" : "enemy") : json(nullptr);
-    out["targetSide"] = SideName(battle.GetTargetSide(battle.Actor(), battle.m_nActionKind,
-                                                      battle.m_nActionKind == 3 ? battle.m_nItem : battle.m_nSkill));
+    out["target"] =
+        r.m_lpTarget ? json(r.m_lpTarget == &battle.m_Ally ? "ally" : "enemy") : json(nullptr);
+    out["targetSide"] = SideName(
+        battle.GetTargetSide(battle.Actor(), battle.m_nActionKind,
+                             battle.m_nActionKind == 3 ? battle.m_nItem : battle.m_nSkill));
     out["hit"] = r.m_nHit;
     out["critical"] = r.m_nCritical;
     out["amount"] = battle.PreviewHasAmount() ? json(r.m_nAmount) : json(nullptr);
@@ -98,7 +104,8 @@ json NextActors(Unit& ally, Unit& enemy, const BattleRequest& request) {
     auto battle = std::make_unique<Battle>();
     battle->Setup(ally, enemy, request.nLand, !request.bEnemyPhase);
     json out = json::array();
-    for (int32_t guard = 0; static_cast<int32_t>(out.size()) < request.nTimeline && guard < 1000000; ++guard) {
+    for (int32_t guard = 0; static_cast<int32_t>(out.size()) < request.nTimeline && guard < 1000000;
+         ++guard) {
         const int32_t r = battle->NextActor();
         battle->BuildTimeline(0);
         if (r == TURN_TIME_UP) break;
@@ -113,14 +120,15 @@ json NextActors(Unit& ally, Unit& enemy, const BattleRequest& request) {
 
 bool CheckRange(const char* what, int32_t value, int32_t lo, int32_t size, std::string& error) {
     if (value >= lo && value < size) return true;
-    error = std::string(what) + " " + std::to_string(value) + " is not in the table (" + std::to_string(lo) + ".." +
-            std::to_string(size - 1) + ")";
+    error = std::string(what) + " " + std::to_string(value) + " is not in the table (" +
+            std::to_string(lo) + ".." + std::to_string(size - 1) + ")";
     return false;
 }
 
 }  // namespace
 
-std::optional<nlohmann::ordered_json> BuildBattle(const BattleRequest& request, std::string& error) {
+std::optional<nlohmann::ordered_json> BuildBattle(const BattleRequest& request,
+                                                  std::string& error) {
     if (!LoadGameContext(request.gameDir, "")) {
         error = request.gameDir + ": no data\\database\\System.dat there";
         return std::nullopt;
@@ -208,8 +216,9 @@ std::optional<nlohmann::ordered_json> BuildBattle(const BattleRequest& request, 
     const ActionResult& r = battle->m_Result;
     result["hit"] = battle->m_bRolledHit != 0;
     result["critical"] = battle->m_bRolledCritical != 0;
-    result["amount"] = r.m_lpTarget && r.m_lpTarget->m_Popup.m_bActive ? json(r.m_lpTarget->m_Popup.m_nValue)
-                                                                       : json(nullptr);
+    result["amount"] = r.m_lpTarget && r.m_lpTarget->m_Popup.m_bActive
+                           ? json(r.m_lpTarget->m_Popup.m_nValue)
+                           : json(nullptr);
     result["popup"] = {{"ally", Popup(battle->m_Ally)}, {"enemy", Popup(battle->m_Enemy)}};
     result["ally"] = UnitState(battle->m_Ally);
     result["enemy"] = UnitState(battle->m_Enemy);
@@ -237,7 +246,8 @@ bool ParseRolls(const std::string& text, std::vector<int>& rolls) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         long long v = 0;
         if (!ParseNumber(part, 0, 32767, v)) return false;
         rolls.push_back(static_cast<int>(v));
@@ -317,7 +327,8 @@ int RunBattleCommand(const std::vector<std::string>& args) {
             if (!known) return Usage();
         } else if (option == "--rolls") {
             if (!ParseRolls(text, request.rolls)) {
-                std::fprintf(stderr, "--rolls: values 0..32767 separated by commas: %s\n", text.c_str());
+                std::fprintf(stderr, "--rolls: values 0..32767 separated by commas: %s\n",
+                             text.c_str());
                 return 2;
             }
         } else {

@@ -6,11 +6,10 @@
 // seed.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct BattleRequest {
     std::string gameDir;
