@@ -2,10 +2,12 @@
 
 #include "engine/util/log.h"
 #include "play/title/title_scene.h"
+#include "play/world/world_map_scene.h"
 
 std::unique_ptr<Scene> CreateScene(int32_t id) {
     switch (id) {
         case SCENE_TITLE: return std::make_unique<TitleScene>();
+        case SCENE_WORLDMAP: return std::make_unique<WorldMapScene>();
         default: break;
     }
     ReportLog("Scene : scene %d is not available", id);
