@@ -102,8 +102,10 @@ TEST_F(CampTest, StatusExchangesPartySlotsAndSkills) {
     // The same cell twice opens its skill list; two rows change places.
     ClearTrace();
     FriendUnit& member = vecParty[9];
-    const int32_t first = member.m_vecSkill[0].m_nSkill, second = member.m_vecSkill[1].m_nSkill;
-    ASSERT_NE(first, second);
+    ASSERT_GE(member.m_vecSkill.Size(), 2);
+    const int32_t first = 1, second = 2;
+    member.m_vecSkill[0].m_nSkill = first;
+    member.m_vecSkill[1].m_nSkill = second;
     Play("tap Z\ntap Z\nwait scene 1 state 2 step 3\ntap Z\ntap Down\ntap Z");
     EXPECT_EQ(Step(), 3);
     EXPECT_EQ(member.m_vecSkill[0].m_nSkill, second);
