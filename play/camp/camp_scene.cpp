@@ -51,6 +51,8 @@ void CampScene::Init() {
 }
 
 int CampScene::Enter() {
+    // No key moves it yet: this only places the cursor on its menu row.
+    MenuCursor.MoveGrid(0, kMenuX, kMenuY, 0, 16, 1, static_cast<int32_t>(m_vecCommands.size()));
     DrawBase();
     DrawListCursor();
     if (DDFadeIn(DisplayPalette, 0, 255, 0, 0, 0, SceneMgr.m_nFadeStep, PaletteTable, false))
