@@ -10,6 +10,7 @@
 #include "data/globals.h"
 #include "data/settings.h"
 #include "engine/draw/draw.h"
+#include "engine/sound/sound_effects.h"
 #include "platform/env.h"
 #include "play/scene_manager.h"
 #include "tests/support/play/play_fixture.h"
@@ -103,6 +104,21 @@ TEST_F(StartupTest, AMissingTitlePictureClosesTheProgramAtTheTitle) {
     RunFrames(3);
     EXPECT_GE(CloseRequests(), 1u);
     EXPECT_NE(ReportLogText().find("Title.bmp"), std::string::npos) << ReportLogText();
+}
+
+TEST_F(StartupTest, ShutDownRunsTwiceAndReleasesOnce) {
+    ASSERT_TRUE(StartGame());
+    RunFrames(3);
+    ASSERT_NE(SceneMgr.m_lpTitle, nullptr);
+    UnInitGame();
+    EXPECT_EQ(SceneMgr.m_lpTitle, nullptr);
+    EXPECT_EQ(Fonts[0].Raster(), nullptr);
+    EXPECT_FALSE(DS_IsActive());
+    EXPECT_EQ(lpDTCon, nullptr);
+    EXPECT_EQ(lpDDCon, nullptr);
+    const std::string report = ReportLogText();
+    UnInitGame();  // finds nothing left to release, and says nothing
+    EXPECT_EQ(ReportLogText(), report);
 }
 
 TEST_F(StartupTest, TheWindowPlacementIsRestored) {
