@@ -1,5 +1,7 @@
 #include "play/camp/camp_scene.h"
 
+#include <algorithm>
+
 #include "data/globals.h"
 #include "data/save_slots.h"
 #include "engine/draw/blit.h"
