@@ -40,10 +40,12 @@ constexpr int32_t kDigitX[3][3] = {{24, 0, 0}, {32, 16, 0}, {40, 24, 8}};
 
 }  // namespace
 
-BattleCycles& BattleCycleCounters() {
-    static BattleCycles cycles;
-    return cycles;
-}
+namespace {
+// Program-wide: the blink and the cycling go on from one battle to the next.
+constinit BattleCycles g_BattleCycles;
+}  // namespace
+
+BattleCycles& BattleCycleCounters() { return g_BattleCycles; }
 
 // --- combatants ----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "engine/draw/effects_palette.h"
 #include "engine/draw/surface_table.h"
 #include "engine/util/game_math.h"
+#include "engine/util/global_order.h"
 #include "engine/util/log.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
@@ -64,10 +65,11 @@ void PlaySoundFile(const std::string& file) {
 
 }  // namespace
 
-SoundBufferGrope& BattleActionSound() {
-    static SoundBufferGrope group;
-    return group;
-}
+namespace {
+SoundBufferGrope BattleActionSoundGroup GAME_GLOBAL_ORDER(ORDER_BATTLE_SOUND);
+}  // namespace
+
+SoundBufferGrope& BattleActionSound() { return BattleActionSoundGroup; }
 
 void ReleaseBattleActionSound() {
     SoundBufferGrope& group = BattleActionSound();
