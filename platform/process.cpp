@@ -8,6 +8,7 @@
 extern "C" {
 #include <sys/pidfd.h>
 }
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,9 +145,11 @@ ProcessEnd ChildProcess::Wait(int32_t timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         int status = 0;
-        pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+        rusage usage{};
+        pid_t r = ::wait4(m_pid, &status, WNOHANG, &usage);
         if (r == m_pid) {
             m_end = EndOf(status);
+            m_end.peakResidentKb = usage.ru_maxrss;  // kilobytes on Linux
             return m_end;
         }
         if (r < 0 && errno != EINTR) {

@@ -23,6 +23,7 @@ struct ProcessEnd {
     bool ended = false;    // false: still running at the timeout
     int exitCode = -1;     // when it exited
     int signal = 0;        // when a signal ended it
+    int64_t peakResidentKb = 0;  // the most memory it held at once, when known
 };
 
 class ChildProcess {

@@ -140,4 +140,20 @@ TEST(ChildProcess, AFunctionInACopyOfThisProcess) {
     EXPECT_EQ(child.Wait(10'000).exitCode, 42);
 }
 
+TEST(ChildProcess, ThePeakMemoryOfTheChildIsReported) {
+    auto peakOf = [](size_t bytes) {
+        ChildProcess child;
+        EXPECT_TRUE(child.StartFunction([bytes] {
+            std::vector<char> block(bytes, 1);  // every page touched
+            return block[bytes / 2] == 1 ? 0 : 1;
+        }));
+        const platform::ProcessEnd end = child.Wait(10'000);
+        EXPECT_EQ(end.exitCode, 0);
+        return end.peakResidentKb;
+    };
+    const int64_t small = peakOf(1), large = peakOf(size_t{64} << 20);
+    EXPECT_GT(small, 0);
+    EXPECT_GE(large - small, 60 * 1024);
+}
+
 }  // namespace
