@@ -1,13 +1,23 @@
 #include "play/stage/event_hand_off.h"
 
 #include "engine/input/globals.h"
+#include "engine/sound/bgm_manager.h"
 #include "engine/util/log.h"
 #include "platform/clock.h"
 #include "play/play_input.h"
+#include "play/play_sound.h"
 #include "play/scene_manager.h"
 
 bool IsStageRequest(const ThreadRequest& request) {
     return request.type == kRequestStageMusic || request.type == kRequestSound;
+}
+
+void ServeStageRequest(const ThreadRequest& request) {
+    if (request.type == kRequestStageMusic) {
+        PlayMusic(BGMCH_FIELD, BGM_STAGE, request.name, 100);
+    } else if (request.type == kRequestSound) {
+        PlaySe(request.a);
+    }
 }
 
 EventPageHandOff::EventPageHandOff(Thread& thread, std::atomic<bool>& pageRunning, Server serve)

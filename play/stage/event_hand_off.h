@@ -29,6 +29,9 @@
 
 // The requests the stage carries out: the stage music and sound effects.
 bool IsStageRequest(const ThreadRequest& request);
+// Game thread: the stage music from the request's file name (music number 2
+// on the field channel, volume 100), or the sound effect a.
+void ServeStageRequest(const ThreadRequest& request);
 
 class EventPageHandOff {
 public:
