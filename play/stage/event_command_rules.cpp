@@ -65,8 +65,8 @@ bool WaitIsOver(int32_t length, int32_t counter, double fpsScale) {
     return !(length * fpsScale > counter);
 }
 
-std::vector<ItemSlot> ShopGoods(const EventAct& act, int32_t itemCount) {
-    std::vector<ItemSlot> goods;
+ItemSlotList ShopGoods(const EventAct& act, int32_t itemCount) {
+    ItemSlotList goods;
     for (const ShopItem& s : act.m_vecShopItem) {
         if (s.m_nItem < 1 || s.m_nItem >= itemCount) continue;
         ItemSlot slot;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/event_act.h"
+#include "data/item_slots.h"
 #include "data/stage_data.h"
 #include "data/unit.h"
 
@@ -37,4 +38,4 @@ bool WaitIsOver(int32_t length, int32_t counter, double fpsScale);
 
 // お店: 99 of every item of the command's list in order, without the numbers
 // outside 1..itemCount-1 (a damaged list may hold any).
-std::vector<ItemSlot> ShopGoods(const EventAct& act, int32_t itemCount);
+ItemSlotList ShopGoods(const EventAct& act, int32_t itemCount);

@@ -157,7 +157,7 @@ TEST(EventCommandRules, ShopGoodsDropNumbersOutsideTheItemTable) {
         s.m_nItem = item;
         act.m_vecShopItem.push_back(s);
     }
-    std::vector<ItemSlot> goods = ShopGoods(act, 200);
+    const ItemSlotList goods = ShopGoods(act, 200);
     std::vector<int32_t> items, counts;
     for (const ItemSlot& g : goods) {
         items.push_back(g.m_nItem);
