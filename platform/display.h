@@ -20,6 +20,11 @@
 
 namespace platform {
 
+// A window's client area on the desktop, or a part of the desktop.
+struct WindowRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
 struct DisplayInfo {
     std::string version;      // e.g. "SDL 2.26.5"; empty when there is no library
     std::string renderer;     // e.g. "software", "opengl"

@@ -64,13 +64,8 @@ int DDSetTransmit(const std::string& file) {
             const ChannelTable& t = TextureChannels;
             const uint32_t r = t.Red(pixel), g = t.Green(pixel), b = t.Blue(pixel);
             DDSetTransmit(uint8_t(r), uint8_t(g), uint8_t(b));
-            // wTransmit_16Back is the exact texel; the 8-bit places hold the
-            // colour widened to 8 bits, so blank surfaces clear to it.
-            const uint32_t r8 = WidenTrunc(r, uint32_t(t.nRedMask));
-            const uint32_t g8 = WidenTrunc(g, uint32_t(t.nGreenMask));
-            const uint32_t b8 = WidenTrunc(b, uint32_t(t.nBlueMask));
-            lpDTCon->rgbTransmit = RGBTRIPLE{uint8_t(b8), uint8_t(g8), uint8_t(r8)};
-            lpDTCon->dwTransmitColor = platform::MakeArgb(255, r8, g8, b8);
+            // The 8-bit places keep the 5-bit channel values as they are:
+            // wTransmit_16Back is then the exact texel.
             TraceLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
         } else if (g_nBpp == 32) {
             DDSetTransmit(uint8_t((pixel >> 16) & 255), uint8_t((pixel >> 8) & 255), uint8_t(pixel & 255));

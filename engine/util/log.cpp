@@ -1,5 +1,7 @@
 #include "engine/util/log.h"
 
+#include <cstdio>
+
 #include <cstdarg>
 #include <filesystem>
 #include <mutex>
@@ -137,6 +139,9 @@ void TraceLogFatal(const char* format, ...) {
     std::string text = FormatArgs(format, args);
     va_end(args);
     TraceLog(text.c_str());
+    // The trace log is off in the player: without this the reason of the
+    // close would be written nowhere.
+    std::fprintf(stderr, "%s\n", sjis::ToUtf8(text).c_str());
     platform::PostCloseRequest();
 }
 

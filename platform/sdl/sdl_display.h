@@ -38,9 +38,6 @@ struct SdlDisplayOptions {
     std::string windowClass;  // the X11 window class, when not empty
 };
 
-struct WindowRect {
-    int32_t x = 0, y = 0, width = 0, height = 0;
-};
 
 class SdlDisplay : public Display {
 public:

@@ -40,10 +40,12 @@ TEST_F(Palettes, TheTransparentColourOfEachBackEnd) {
         uint32_t ddKey;
         uint32_t transmitColor;
         uint16_t transmit16Back;
+        RGBTRIPLE transmit = {255, 0, 255};
     };
     const Case cases[] = {
         {Mode::D3D32Window, 0, 0xFFFF00FF, 0},
-        {Mode::D3D16Full, 0xFC1F, 0xFFFF00FF, 0xFC1F},
+        // At 16 bits the texel's own 5-bit channel values stand in the 8-bit places.
+        {Mode::D3D16Full, 0xFC1F, 0xFF1F001F, 0xFC1F, {31, 0, 31}},
         {Mode::DD32Window, 0x00FF00FF, 0, 0},
         {Mode::DD16Full, 0xF81F, 0, 0},
         {Mode::DD8Full, 0, 0, 0},
@@ -56,7 +58,7 @@ TEST_F(Palettes, TheTransparentColourOfEachBackEnd) {
             EXPECT_EQ(lpDTCon->dwTransmitColor, c.transmitColor) << ModeName(c.mode);
             EXPECT_EQ(lpDTCon->wTransmit_16Back, c.transmit16Back) << ModeName(c.mode);
             EXPECT_EQ(lpDTCon->dwTransmitTex, 0u);
-            EXPECT_EQ(lpDTCon->rgbTransmit, (RGBTRIPLE{255, 0, 255}));
+            EXPECT_EQ(lpDTCon->rgbTransmit, c.transmit) << ModeName(c.mode);
             if (InfoOf(c.mode).bpp == 16) {
                 EXPECT_EQ(lpDTCon->rgbTransmitFile, (RGBTRIPLE{255, 0, 255}));
             }

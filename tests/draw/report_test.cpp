@@ -64,7 +64,19 @@ TEST_F(Reports, TheDisplayReportUnderDirect3D) {
     ASSERT_TRUE(WriteDisplayReport(1));
     EXPECT_EQ(ReportText(), "Mode : Window\nBpp : 32\nTextureMem : 0MB\n" + sjis::SJ("---デバイス0") +
                                 "\nDescription : null\nDriver : null 0\nTextureMaxSize : (16384,16384)\n"
-                                "TextureMaxBlend : (1,1)\nD3DCAPS2_DYNAMICTEXTURES\n");
+                                "TextureMaxBlend : (1,1)\nD3DCAPS2_DYNAMICTEXTURES\n" +
+                                sjis::SJ("AU-SU？ AU-TE× \nDE-SU× DE-TE× \nDM-SU× DM-TE× \n"
+                                         "DO-SU？ DO-TE？ \nDY-SU？ DY-TE○ \nNP-SU？ NP-TE？ \n"
+                                         "PO-SU？ PO-TE？ \nRT-SU？ RT-TE？ \nRE-SU○ RE-TE○ \n"
+                                         "SO-SU○ SO-TE○ \nWR-SU？ WR-TE？ \n"));
+}
+
+TEST_F(Reports, TheFormatGridIsLeftOutWithoutItsFlag) {
+    ASSERT_TRUE(Start(Mode::D3D32Window));
+    CreateReportLog("Report_Game.txt");
+    ASSERT_TRUE(WriteDisplayReport(0));
+    EXPECT_EQ(ReportText().find("-SU"), std::string::npos);
+    EXPECT_NE(ReportText().find("D3DCAPS2_DYNAMICTEXTURES\n"), std::string::npos);
 }
 
 TEST_F(Reports, TheDisplayReportUnderDirectDraw) {

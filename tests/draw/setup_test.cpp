@@ -5,6 +5,7 @@
 #include "engine/util/log.h"
 #include "engine/util/system_report.h"
 #include "platform/env.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "tests/support/draw/draw_fixture.h"
 
@@ -208,6 +209,39 @@ TEST_F(Setup, MessageBoxesInFullScreenGoThroughTheDialogMode) {
     EXPECT_TRUE(m_display.CursorShown());
     EXPECT_EQ(DDSetDialogMode(0), 1);
     EXPECT_FALSE(m_display.InDialogMode());
+}
+
+// What the box sees while it is up: the picture left for the dialog mode in
+// full screen on both back ends, and the mode left again once it is answered.
+TEST_F(Setup, AFullScreenBoxIsShownInTheDialogModeWithTheCursor) {
+    struct Seen {
+        bool dialog, cursor;
+    };
+    for (Mode mode : {Mode::D3D32Full, Mode::DD16Full, Mode::DD32Window}) {
+        ResetDrawingLayerForTest();
+        ASSERT_TRUE(Start(mode)) << ModeName(mode);
+        std::vector<Seen> seen;
+        platform::SetBoxPresenter([&](std::string_view, std::string_view, platform::BoxButtons buttons) {
+            seen.push_back({m_display.InDialogMode(), m_display.CursorShown()});
+            return buttons == platform::BoxButtons::YesNo ? platform::BoxResult::Yes : platform::BoxResult::Ok;
+        });
+        // Boxes can be seen in this test: the presenter answers them.
+        const auto headless = platform::GetEnv("GAME_HEADLESS");
+        const auto driver = platform::GetEnv("SDL_VIDEODRIVER");
+        platform::UnsetEnv("GAME_HEADLESS");
+        platform::UnsetEnv("SDL_VIDEODRIVER");
+        const int answer = DDMesBox("text", "caption", MB_YESNO);
+        platform::SetEnv("GAME_HEADLESS", headless.value_or("1"));
+        platform::SetEnv("SDL_VIDEODRIVER", driver.value_or("dummy"));
+        platform::SetBoxPresenter({});
+        EXPECT_EQ(answer, IDYES) << ModeName(mode);
+        ASSERT_EQ(seen.size(), 1u) << ModeName(mode);
+        const bool fullScreen = !InfoOf(mode).windowed;
+        EXPECT_EQ(seen[0].dialog, fullScreen) << ModeName(mode);
+        if (fullScreen) EXPECT_TRUE(seen[0].cursor) << ModeName(mode);
+        EXPECT_FALSE(m_display.InDialogMode()) << ModeName(mode);
+        if (fullScreen) EXPECT_FALSE(m_display.CursorShown()) << ModeName(mode);
+    }
 }
 
 }  // namespace

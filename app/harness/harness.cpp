@@ -1,0 +1,173 @@
+#include "app/harness/harness.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/close_request.h"
+#include "platform/env.h"
+#include "platform/files.h"
+#include "platform/image/image_file.h"
+#include "platform/input_state.h"
+#include "platform/random.h"
+#include "play/play_input.h"
+#include "play/scene_manager.h"
+
+namespace harness {
+
+bool Options::Any() const {
+    return !scriptPath.empty() || !tracePath.empty() || !captureDir.empty() || seed || virtualClock;
+}
+
+Options Options::FromEnvironment() {
+    Options o;
+    o.scriptPath = platform::GetEnv("GAME_SCRIPT").value_or("");
+    o.tracePath = platform::GetEnv("GAME_TRACE").value_or("");
+    o.captureDir = platform::GetEnv("GAME_CAPTURE_DIR").value_or("");
+    if (auto seed = platform::GetEnv("GAME_SEED"); seed && !seed->empty())
+        o.seed = static_cast<uint32_t>(std::stoul(*seed, nullptr, 0));
+    o.virtualClock = platform::GetEnv("GAME_VIRTUAL_CLOCK").value_or("") == "1";
+    return o;
+}
+
+GameView CurrentView() {
+    GameView view;
+    view.scene = SceneMgr.m_nScene;
+    if (Scene* scene = SceneMgr.Current()) {
+        view.state = scene->m_nState;
+        view.step = scene->m_nStep;
+    }
+    return view;
+}
+
+CaptureDisplay::CaptureDisplay(platform::Display& inner, std::string dir,
+                               std::function<void(const std::string&)> trace)
+    : m_inner(inner), m_dir(std::move(dir)), m_trace(std::move(trace)) {}
+
+int32_t CaptureDisplay::DesktopBpp() const {
+    // Tests fake the desktop's colour depth to reach the screen-mode rules.
+    if (auto bpp = platform::GetEnv("GAME_DESKTOP_BPP"); bpp && !bpp->empty()) return std::stoi(*bpp);
+    return m_inner.DesktopBpp();
+}
+
+void CaptureDisplay::SetFolder(std::string dir) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dir = std::move(dir);
+}
+
+void CaptureDisplay::CaptureNext(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_pending = name;
+}
+
+uint64_t CaptureDisplay::Presents() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_presents;
+}
+
+void CaptureDisplay::Present(const platform::FrameView& frame, bool vsync) {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_presents;
+        name.swap(m_pending);
+    }
+    if (!name.empty()) {
+        std::string folder;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            folder = m_dir;
+        }
+        platform::Frame copy;
+        copy.CopyFrom(frame);
+        std::vector<uint32_t> argb;
+        copy.ToXrgb8888(argb);
+        if (auto png = platform::EncodePng(copy.width, copy.height, argb, false)) {
+            std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            platform::WriteFileAtomic(dir / (name + ".png"), *png);
+        }
+        if (m_trace) m_trace("capture " + name);
+    }
+    m_inner.Present(frame, vsync);
+}
+
+Harness::~Harness() { Uninstall(); }
+
+bool Harness::Install(const Options& options, std::string& error) {
+    m_options = options;
+    if (!options.scriptPath.empty()) {
+        auto bytes = platform::ReadWholeFile(options.scriptPath, 1 << 20);
+        if (!bytes) {
+            error = options.scriptPath + ": cannot be read";
+            return false;
+        }
+        auto lines = ParseScript(std::string(bytes->begin(), bytes->end()), error);
+        if (!lines) {
+            error = options.scriptPath + ": " + error;
+            return false;
+        }
+        m_player = std::make_unique<ScriptPlayer>(std::move(*lines));
+    }
+    if (!options.tracePath.empty()) m_trace.open(options.tracePath, std::ios::trunc);
+    if (m_capture) m_capture->SetFolder(options.captureDir);
+    if (options.virtualClock) platform::UseVirtualClock(true);
+    if (options.seed) platform::GameRandom().Seed(*options.seed);
+    SetPollHook([this] { OnPoll(); });
+    if (m_trace.is_open()) SetPlayTraceSink([this](const std::string& line) { Trace(line); });
+    m_installed = true;
+    return true;
+}
+
+platform::Display& Harness::Wrap(platform::Display& inner) {
+    m_capture = std::make_unique<CaptureDisplay>(inner, m_options.captureDir,
+                                                 [this](const std::string& line) { Trace(line); });
+    return *m_capture;
+}
+
+bool Harness::Failed() const {
+    std::lock_guard<std::mutex> guard(m_traceLock);
+    return m_failed;
+}
+
+void Harness::Uninstall() {
+    if (!m_installed) return;
+    SetPollHook({});
+    SetPlayTraceSink({});
+    m_installed = false;
+}
+
+void Harness::Trace(const std::string& line) {
+    std::lock_guard<std::mutex> guard(m_traceLock);
+    if (!m_trace.is_open()) return;
+    m_trace << line << '\n';
+    m_trace.flush();
+}
+
+void Harness::OnPoll() {
+    const GameView view = CurrentView();
+    if (view.scene != m_last.scene || view.state != m_last.state || view.step != m_last.step) {
+        std::ostringstream line;
+        line << "state " << view.scene << ' ' << view.state << ' ' << view.step;
+        Trace(line.str());
+        m_last = view;
+    }
+    if (!m_player) return;
+    const ScriptPlayer::Poll poll = m_player->Next(view);
+    platform::InputState& input = platform::Input();
+    input.ReleaseAllKeys();
+    for (int32_t key : poll.keysDown) input.SetKeyDown(key, true);
+    if (!poll.capture.empty() && m_capture) m_capture->CaptureNext(poll.capture);
+    if (!poll.failure.empty()) {
+        Trace("failure " + poll.failure);
+        {
+            std::lock_guard<std::mutex> guard(m_traceLock);
+            m_failed = true;
+        }
+        platform::PostCloseRequest();
+    }
+    if (poll.close) platform::PostCloseRequest();
+}
+
+}  // namespace harness
