@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,7 +58,7 @@ public:
 
     WorkerGate gate;
     Thread eventThread{Thread::Role::Worker, gate};
-    bool active = true;
+    std::atomic<bool> active{true};  // read by the event thread too
     int restores = 0;
 };
 
