@@ -3,6 +3,7 @@
 #include "data/variables.h"
 #include "engine/util/log.h"
 #include "platform/sjis.h"
+#include "play/stage/stage_board.h"
 
 namespace {
 
@@ -65,11 +66,7 @@ int32_t PartySlotOf(const EventContext& ctx, const Unit* unit) {
 }  // namespace
 
 bool IsUnitPresent(const EventContext& ctx, const Unit* unit) {
-    if (!unit || unit->m_bOnMap == 0 || unit->m_bFallen != 0) return false;
-    if (unit->m_nSide != SIDE_ENEMY) return true;
-    const int32_t group = unit->m_nGroup;
-    return group >= 0 && static_cast<size_t>(group) < ctx.groupOn.size() &&
-           ctx.groupOn[static_cast<size_t>(group)] != 0;
+    return ctx.groupOn && IsUnitPresent(unit, *ctx.groupOn);
 }
 
 Unit* EventHolder(const EventContext& ctx, const MapEvent& event) {

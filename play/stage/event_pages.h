@@ -26,7 +26,7 @@ struct EventContext {
     std::span<Unit* const> enemies;
     // The party pool; a party holder link names its slot here.
     std::span<FriendUnit> party;
-    std::span<const int32_t> groupOn;  // enemy group switches
+    const CheckedVector<int32_t>* groupOn = nullptr;  // enemy group switches
     Unit* leader = nullptr;
     int32_t turn = 1;
     bool replay = false;
@@ -34,7 +34,7 @@ struct EventContext {
 
 using TargetList = std::vector<Unit*>;
 
-// Not null, on the map, not fallen and, for an enemy, its group switched on.
+// The stage's presence rule over the context's group switches.
 bool IsUnitPresent(const EventContext& ctx, const Unit* unit);
 // The unit an event's holder link names, or null.
 Unit* EventHolder(const EventContext& ctx, const MapEvent& event);

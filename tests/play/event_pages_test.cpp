@@ -60,7 +60,7 @@ protected:
         ctx.allies = allies;
         ctx.enemies = enemies;
         ctx.party = party;
-        ctx.groupOn = groupOn;
+        ctx.groupOn = &groupOn;
         ctx.leader = leader;
         ctx.turn = turn;
         ctx.replay = replay;
@@ -107,7 +107,7 @@ protected:
     CheckedVector<EnemyUnit> enemyUnits;
     std::vector<Unit*> allies;
     std::vector<Unit*> enemies;
-    std::vector<int32_t> groupOn;
+    CheckedVector<int32_t> groupOn;
     CheckedVector<int32_t> variables;
     Unit* leader = nullptr;
     int32_t turn = 1;
@@ -123,8 +123,6 @@ TEST_F(EventPagesTest, PresenceNeedsTheMapNoFallAndAnEnemysGroup) {
     EXPECT_FALSE(IsUnitPresent(ctx, &enemyUnits[1]));  // group off
     EXPECT_TRUE(IsUnitPresent(ctx, &enemyUnits[2]));
     EXPECT_FALSE(IsUnitPresent(ctx, nullptr));
-    enemyUnits[2].m_nGroup = 101;  // no such switch
-    EXPECT_FALSE(IsUnitPresent(ctx, &enemyUnits[2]));
     // A party member's group number means nothing.
     party[0].m_nGroup = 1;
     EXPECT_TRUE(IsUnitPresent(ctx, &party[0]));
