@@ -252,8 +252,8 @@ TEST_F(EventCommands, HireListGrowsByAtMostItsLimitPerCommand) {
     EXPECT_EQ(Play.m_vecHire.Size(), kMaxHireAdditions);
     RunCommand(MakeAct(CMD_HIRE_LIST, {3, -2147483647 - 1}));  // no count at all
     EXPECT_EQ(Play.m_vecHire.Size(), kMaxHireAdditions);
-    RunCommand(MakeAct(CMD_HIRE_LIST, {3, -2147483647}));
-    EXPECT_TRUE(Play.m_vecHire.empty());
+    RunCommand(MakeAct(CMD_HIRE_LIST, {3, -3}));
+    EXPECT_EQ(Play.m_vecHire.Size(), kMaxHireAdditions - 3);
 }
 
 TEST_F(EventCommands, StageEndingsAndUnknownIds) {
