@@ -12,11 +12,11 @@
 
 #include "platform/ogg_encode/ogg_encode.h"
 #include "engine/sound/callback_pump.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/ogg_voice.h"
+#include "engine/sound/pcm_voice.h"
 #include "engine/sound/smfplay.h"
 #include "platform/audio/fluidsynth_sink.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/ogg_voice.h"
-#include "platform/audio/pcm_voice.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/support/smf_builder.h"
@@ -59,14 +59,14 @@ void RenderOneSecond(benchmark::State& state) {
     platform::WriteFileAtomic(folder / "bgm" / "busy.mid", tune);
     platform::SetGameRoot(folder);
 
-    auto mixer = std::make_shared<audio::Mixer>(kRate);
+    auto mixer = std::make_shared<sound::Mixer>(kRate);
     audio::SynthResult synth = audio::CreateFluidSynthSink(kRate, *soundFont);
     if (!synth.sink) {
         state.SkipWithError(synth.error.c_str());
         return;
     }
     ManualPump* pump = nullptr;
-    SmfOutput output{mixer, synth.sink.get(), audio::kMidiNoSynth, [&pump] {
+    SmfOutput output{mixer, synth.sink.get(), sound::kMidiNoSynth, [&pump] {
                          auto p = std::make_unique<ManualPump>();
                          pump = p.get();
                          return p;
@@ -80,13 +80,13 @@ void RenderOneSecond(benchmark::State& state) {
 
     std::mt19937 noise(7);
     std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
-    auto effect = std::make_shared<audio::PcmSamples>();
+    auto effect = std::make_shared<sound::PcmSamples>();
     for (int i = 0; i < kRate / 3; ++i) {
         float v = dist(noise);
         effect->lr.push_back(v);
         effect->lr.push_back(v);
     }
-    audio::PcmVoice cursor(mixer, effect), attack(mixer, effect);
+    sound::PcmVoice cursor(mixer, effect), attack(mixer, effect);
     cursor.SetAttenuation(-600);
     cursor.Restart(true);
     attack.Restart(true);
@@ -97,9 +97,9 @@ void RenderOneSecond(benchmark::State& state) {
         tone.push_back(v);
         tone.push_back(-v);
     }
-    audio::OggVoice ogg(mixer);
+    sound::OggVoice ogg(mixer);
     ogg.Load(platform::EncodeOggVorbis(tone, 2, kRate));
-    ogg.SetLoopCount(audio::kEndlessLoops);
+    ogg.SetLoopCount(sound::kEndlessLoops);
     ogg.Play();
 
     std::vector<float> out(kBlock * 2);

@@ -1,30 +1,31 @@
 // The long-lived game data objects, in the order of their construction.
 // Nothing here may depend on an object defined further down.
 #include "data/globals.h"
+#include "engine/util/global_order.h"
 
 // Built before these, by their own modules: the main window, the game and
 // event threads, the menu cursor stack, the surface and font tables with
 // their definitions, the sound effects and the music manager.
 
-SystemData SysData;
-CheckedVector<ClassData> vecClass;
+SystemData SysData GAME_GLOBAL_ORDER(ORDER_SYSTEM_DATA);
+CheckedVector<ClassData> vecClass GAME_GLOBAL_ORDER(ORDER_CLASSES);
 
 static FriendUnit FreePartySlot() {
     FriendUnit slot;
     slot.m_nClass = 0;
     return slot;
 }
-CheckedVector<FriendUnit> vecParty(PARTY_SLOTS, FreePartySlot());
+CheckedVector<FriendUnit> vecParty GAME_GLOBAL_ORDER(ORDER_PARTY)(PARTY_SLOTS, FreePartySlot());
 
-CheckedVector<FriendUnit> vecFriend;
-CheckedVector<SkillData> vecSkill;
-CheckedVector<ItemData> vecItem;
-CheckedVector<LandData> vecLand;
+CheckedVector<FriendUnit> vecFriend GAME_GLOBAL_ORDER(ORDER_FRIENDS);
+CheckedVector<SkillData> vecSkill GAME_GLOBAL_ORDER(ORDER_SKILLS);
+CheckedVector<ItemData> vecItem GAME_GLOBAL_ORDER(ORDER_ITEMS);
+CheckedVector<LandData> vecLand GAME_GLOBAL_ORDER(ORDER_LANDS);
 
-StageData Stage;
-WorldMapData WorldMap;
-MapEvent StartEvent;
-PlayData Play;
-CheckedVector<SaveSlotInfo> vecSaveSlot;
+StageData Stage GAME_GLOBAL_ORDER(ORDER_STAGE);
+WorldMapData WorldMap GAME_GLOBAL_ORDER(ORDER_WORLD_MAP);
+MapEvent StartEvent GAME_GLOBAL_ORDER(ORDER_START_EVENT);
+PlayData Play GAME_GLOBAL_ORDER(ORDER_PLAY);
+CheckedVector<SaveSlotInfo> vecSaveSlot GAME_GLOBAL_ORDER(ORDER_SAVE_SLOTS);
 
 // Still to come here: the pad states.

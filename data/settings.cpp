@@ -1,4 +1,5 @@
 #include "data/settings.h"
+#include "engine/util/global_order.h"
 
 #include <atomic>
 #include <climits>
@@ -6,9 +7,9 @@
 
 #include "platform/paths.h"
 
-IniSettings IniSet;
-BootSettings BootSet;
-WindowPlacement WinPlace;
+IniSettings IniSet GAME_GLOBAL_ORDER(ORDER_SETTINGS);
+BootSettings BootSet GAME_GLOBAL_ORDER(ORDER_SETTINGS);
+WindowPlacement WinPlace GAME_GLOBAL_ORDER(ORDER_SETTINGS);
 
 namespace {
 

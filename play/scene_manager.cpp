@@ -1,4 +1,5 @@
 #include "play/scene_manager.h"
+#include "engine/util/global_order.h"
 
 #include <functional>
 #include <new>
@@ -17,7 +18,7 @@
 #include "play/play_input.h"
 #include "play/scene_factory.h"
 
-SceneManager SceneMgr;
+SceneManager SceneMgr GAME_GLOBAL_ORDER(ORDER_SCENE_MANAGER);
 
 namespace {
 

@@ -142,6 +142,7 @@ void Shop::RunGoods() {
     m_nRows = std::min(total, kMaxRows);
     MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nRows,
                         total, false, nullptr);
+    if (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) PlaySe(SE_CURSOR);
     m_nSelected = MenuCursor.Current().m_nRow;
     if (Decided()) {
         // An entry without an item would charge for nothing.
@@ -171,6 +172,7 @@ void Shop::RunGoods() {
 void Shop::RunBuy() {
     const int32_t item = SelectedItem();
     const int32_t price = vecItem[item].m_nPrice;
+    if (FirstValueKey(Pad().m_wDirection)) PlaySe(SE_CURSOR);
     m_nQuantity += ValueKeyDelta(Pad().m_wDirection);
     m_nQuantity = LimitBuyQuantity(m_nQuantity, BagRoom(item), price, Play.m_nMoney);
     if (Decided()) {
@@ -205,6 +207,7 @@ void Shop::RunStock() {
     m_nRows = std::min(total, kMaxRows);
     MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nRows,
                         total, false, nullptr);
+    if (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) PlaySe(SE_CURSOR);
     m_nSelected = MenuCursor.Current().m_nRow;
     if (Decided()) {
         if (CanSellEntry(Selected())) {
@@ -231,6 +234,7 @@ void Shop::RunStock() {
 
 void Shop::RunSell() {
     const int32_t item = SelectedItem();
+    if (FirstValueKey(Pad().m_wDirection)) PlaySe(SE_CURSOR);
     m_nQuantity += ValueKeyDelta(Pad().m_wDirection);
     m_nQuantity = LimitSellQuantity(m_nQuantity, Play.GetItemCount(item));
     if (Decided()) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/render_target.h"
 
 namespace {
 
@@ -58,6 +58,22 @@ int DDEndBatch() {
     g_SpriteBatch.nCounter = 0;
     g_SpriteBatch.bOpen = 0;
     return 0;
+}
+
+void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                   SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                   int32_t colorKey) {
+    BatchEntry e;
+    e.nKey = g_SpriteBatch.nCounter++;
+    e.lpDst = &dst;
+    e.lpSrc = &src;
+    e.nDstX = dx, e.nDstY = dy, e.nDstW = dw, e.nDstH = dh;
+    e.nSrcX = sx, e.nSrcY = sy, e.nSrcW = sw, e.nSrcH = sh;
+    e.bColorKey = colorKey;
+    e.dwColor = lpDTCon->dwBltColor;
+    e.nColorOp = lpDTCon->nBltColorOp;
+    e.nAlphaOp = lpDTCon->nBltAlphaOp;
+    g_SpriteBatch.vecEntries.push_back(e);
 }
 
 void DDBeginFillBatch() {

@@ -57,6 +57,12 @@ extern FillBatch g_FillBatch;
 
 void DDBeginBatch(int32_t sort);
 int DDEndBatch();
+// Queues a blit onto a render target, already resolved and clipped by
+// DDStretchBlt, with the blit colour and operations of the context. Only
+// while the sprite batch is open.
+void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                   SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                   int32_t colorKey);
 void DDBeginFillBatch();
 void DDEndFillBatch();
 

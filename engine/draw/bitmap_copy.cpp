@@ -5,9 +5,9 @@
 
 #include "engine/draw/bitmap_file.h"
 #include "engine/draw/blit.h"
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/draw/palette.h"
+#include "engine/draw/render_target.h"
 #include "engine/draw/scene.h"
 #include "engine/draw/surface_lock.h"
 #include "engine/util/log.h"

@@ -7,8 +7,9 @@
 #include "engine/draw/batch.h"
 #include "engine/draw/bitmap_copy.h"
 #include "engine/draw/dd_blit.h"
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/present.h"
+#include "engine/draw/render_target.h"
 #include "engine/draw/scene.h"
 #include "engine/draw/surface_lock.h"
 #include "engine/draw/surface_table.h"
@@ -83,6 +84,17 @@ int DirectDrawBlt(SurfaceData& dst, const Rect& dr, SurfaceData& src, const Rect
     if (!DdBlt(*to, dr, *from, sr, SourceKey(src, colorKey))) return kResultInvalidRect;
     if (&dst == &PrimarySD) PresentPrimary();
     return 0;
+}
+
+// The quad of the "Direct3D" path, drawn at once.
+void QuadBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, SurfaceData& src,
+             int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t colorKey) {
+    if (!src.Pixels() || !BeginTargetDraw(dst)) return;
+    if (colorKey == 0 && src.lpDT->bColorKey)
+        ClearRect(*dst.Pixels(), dx, dy, dw, dh, TransparentClearColor(dst));
+    DrawSurfaceQuad(dst, src, Quad{dx, dy, dw, dh, sx, sy, sw, sh, lpDTCon->dwBltColor},
+                    lpDTCon->nBltColorOp, lpDTCon->nBltAlphaOp);
+    EndTargetDraw();
 }
 
 // The software copy of the "Direct3D" path.
@@ -198,26 +210,10 @@ int DDStretchBlt(SurfaceData& dstIn, int32_t dx, int32_t dy, int32_t dw, int32_t
     if (!dst->lpDT || !src->lpDT) return 0;
     if (dst->lpDT->bRenderTarget && src->lpDT->nDTMemType != DTMEMORYTYPE_SYSTEM) {
         if (!DDClipBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh)) return 0;
-        if (g_SpriteBatch.bOpen) {
-            BatchEntry e;
-            e.nKey = g_SpriteBatch.nCounter++;
-            e.lpDst = dst;
-            e.lpSrc = src;
-            e.nDstX = dx, e.nDstY = dy, e.nDstW = dw, e.nDstH = dh;
-            e.nSrcX = sx, e.nSrcY = sy, e.nSrcW = sw, e.nSrcH = sh;
-            e.bColorKey = colorKey;
-            e.dwColor = lpDTCon->dwBltColor;
-            e.nColorOp = lpDTCon->nBltColorOp;
-            e.nAlphaOp = lpDTCon->nBltAlphaOp;
-            g_SpriteBatch.vecEntries.push_back(e);
-            return 0;
-        }
-        if (!src->Pixels() || !BeginTargetDraw(*dst)) return 0;
-        if (colorKey == 0 && src->lpDT->bColorKey)
-            ClearRect(*dst->Pixels(), dx, dy, dw, dh, TransparentClearColor(*dst));
-        DrawSurfaceQuad(*dst, *src, Quad{dx, dy, dw, dh, sx, sy, sw, sh, lpDTCon->dwBltColor},
-                        lpDTCon->nBltColorOp, lpDTCon->nBltAlphaOp);
-        EndTargetDraw();
+        if (g_SpriteBatch.bOpen)
+            QueueBatchBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);
+        else
+            QuadBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);
         return 0;
     }
     return SoftwareCopy(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);

@@ -18,6 +18,19 @@
 // source's colour key when key is 1; a surface without a key copies whole.
 // Mirrored (inverted) rectangles are refused there and draw nothing.
 //
+// Where the colour key applies. "Direct3D" quads, drawn at once or from the
+// batch, compare no colours: a texture read from a file holds its pixels of
+// the transparent colour as transparent black from the start, whatever key it
+// was made with (BitmapToTexture, bitmap_file.h), and the quad's alpha blend
+// leaves them unseen whatever key the blit passes;
+// the blit's key only decides the clear to TransparentClearColor above
+// (render_target.h; DrawRun in batch.cpp clears a whole run first). The
+// "Direct3D" software copy tests each texel itself: with key 1 it skips those
+// of alpha 0 at 32 bits and those with bits 15 and 13 clear at 16 bits.
+// "DirectDraw" compares raw pixels in the platform blit (DdBlt, dd_blit.h):
+// when key is 1 it skips the source pixels equal to the surface's
+// srcColorKey, the g_dwDDColorKey of the time the surface was made with key 1.
+//
 // Palette numbers name colours (palette.h): under "Direct3D" palette 0 is
 // transparent black, so a fill with it changes nothing on the back buffer
 // and clears a keyed render target to transparent.

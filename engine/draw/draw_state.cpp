@@ -1,6 +1,7 @@
-// The drawing layer's global objects, constructed in this order before the
-// entry point runs and destroyed in the reverse order after it returns.
+// The drawing layer's global objects; engine/util/global_order.h gives the
+// order of their construction among the program's others.
 #include "engine/draw/draw_state.h"
+#include "engine/util/global_order.h"
 
 #include "engine/draw/batch.h"
 #include "engine/draw/draw_faults.h"
@@ -8,8 +9,8 @@
 
 namespace {
 int32_t g_nLiveDirectDrawImages = 0;
-DrawFaults g_faults;
-DrawCaps g_caps;
+DrawFaults g_faults GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+DrawCaps g_caps GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 }  // namespace
 
 int32_t g_bUseD3D = 0;
@@ -28,52 +29,55 @@ int32_t g_bDDInitialized = 0;
 int32_t g_bDDSetUpOnce = 0;
 uint32_t g_dwDDColorKey = 0;
 
-std::unique_ptr<Direct3DObject> lpD3D;
-std::unique_ptr<SoftDevice> lpDevice;
-std::unique_ptr<DirectDrawObject> lpDD;
-std::unique_ptr<DirectDrawPalette> lpDDPalette;
-std::unique_ptr<DirectDrawClipper> lpDDClipper;
-Rect g_rcClient;
+std::unique_ptr<Direct3DObject> lpD3D GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+std::unique_ptr<SoftDevice> lpDevice GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+std::unique_ptr<DirectDrawObject> lpDD GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+std::unique_ptr<DirectDrawPalette> lpDDPalette GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+std::unique_ptr<DirectDrawClipper> lpDDClipper GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+Rect g_rcClient GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 int32_t g_nDesktopBpp = 0;
 
-SurfaceData PrimarySD;
-SurfaceData BackBuffer;
-SurfaceData FadeSD;
-SurfaceData VirBackBuffer;
-SurfaceData WorkSD;
+SurfaceData PrimarySD GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+SurfaceData BackBuffer GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+SurfaceData FadeSD GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+SurfaceData VirBackBuffer GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+SurfaceData WorkSD GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
-ChannelTable TextureChannels;
-ChannelTable BackBufferChannels;
+ChannelTable TextureChannels GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+ChannelTable BackBufferChannels GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
-std::unique_ptr<DTContext> lpDTCon;
-std::unique_ptr<DDContext> lpDDCon;
+std::unique_ptr<DTContext> lpDTCon GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+std::unique_ptr<DDContext> lpDDCon GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
-std::vector<SurfaceData*> SurfaceList;
+std::vector<SurfaceData*> SurfaceList GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
-SpriteBatch g_SpriteBatch;
-FillBatch g_FillBatch;
+SpriteBatch g_SpriteBatch GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
+FillBatch g_FillBatch GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
-std::array<PALETTEENTRY, 256> PaletteTable{};
-std::array<PALETTEENTRY, 256> DisplayPalette{};
+std::array<PALETTEENTRY, 256> PaletteTable GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER){};
+std::array<PALETTEENTRY, 256> DisplayPalette GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER){};
 
-CheckedVector<SurfaceData> Surfaces(kSurfaceCount);
-CheckedVector<SurfaceDef> SurfaceDefs(kSurfaceCount);
+CheckedVector<SurfaceData> Surfaces GAME_GLOBAL_ORDER(ORDER_SURFACES)(kSurfaceCount);
+CheckedVector<SurfaceDef> SurfaceDefs GAME_GLOBAL_ORDER(ORDER_SURFACE_DEFS)(kSurfaceCount);
 
-FadeAngles g_FadeAngles;
+FadeAngles g_FadeAngles GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
 namespace {
 // The built-in bitmap table is filled with the definitions' construction.
-const bool g_surfaceDefsFilled = (InitSurfaceDefs(), true);
+struct FillWhenBuilt {
+    explicit FillWhenBuilt(void (*fill)()) { fill(); }
+};
+const FillWhenBuilt g_surfaceDefsFilled GAME_GLOBAL_ORDER(ORDER_SURFACE_DEFS)(InitSurfaceDefs);
 }  // namespace
 
 // The fonts come after the surfaces they draw from and into, so they are
 // destroyed (and release their surfaces) first.
-std::array<Font, kFontCount> Fonts;
-std::array<FontDesc, kFontCount> FontDescs;
-std::vector<Font*> FontList;
+std::array<Font, kFontCount> Fonts GAME_GLOBAL_ORDER(ORDER_FONTS);
+std::array<FontDesc, kFontCount> FontDescs GAME_GLOBAL_ORDER(ORDER_FONT_DESCS);
+std::vector<Font*> FontList GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
 namespace {
-const bool g_fontDescsFilled = (InitFontDescs(), true);
+const FillWhenBuilt g_fontDescsFilled GAME_GLOBAL_ORDER(ORDER_FONT_DESCS)(InitFontDescs);
 }  // namespace
 
 void DdImageDeleter::operator()(Image* image) const {

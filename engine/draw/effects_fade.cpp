@@ -7,6 +7,7 @@
 #include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/draw/effects_frame.h"
+#include "engine/draw/render_target.h"
 #include "engine/draw/surface_lock.h"
 #include "engine/util/game_math.h"
 #include "engine/util/log.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/draw/surface_lock.h"
 #include "engine/util/log.h"

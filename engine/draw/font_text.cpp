@@ -4,10 +4,10 @@
 
 #include "engine/draw/batch.h"
 #include "engine/draw/blit.h"
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/draw/font.h"
 #include "engine/draw/font_internal.h"
+#include "engine/draw/render_target.h"
 #include "engine/draw/scene.h"
 #include "engine/draw/surface_table.h"
 #include "engine/util/text.h"

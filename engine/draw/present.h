@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class Image;
 struct SurfaceData;
 
 // 0 when the device is lost (nothing is shown; in full screen the window is
@@ -31,6 +32,11 @@ int DDBltBackBufferToPrimary();
 int DDFlipPrimary();
 // The display's refresh rate in Hz, 0 when unknown.
 uint32_t DDGetMonitorFrequency();
+
+// Hands an image to the display (Index8 through the device palette).
+void PresentImage(const Image& image, bool vsync);
+// Shows the primary surface after something was drawn onto it.
+void PresentPrimary();
 
 // Single-byte text from a sheet of cell width x cell height cells, 16 per row.
 int DDBmpTextOut(SurfaceData& dst, int32_t x, int32_t y, int32_t cellWidth, int32_t cellHeight,

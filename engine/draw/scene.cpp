@@ -1,7 +1,6 @@
 #include "engine/draw/scene.h"
 
 #include "engine/draw/blit.h"
-#include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
 #include "engine/util/log.h"
 
@@ -46,37 +45,4 @@ void DDCopyVirBackBuffer(SurfaceData&, SurfaceData&) {
     DDBlt(BackBuffer, 0, 0, VirBackBuffer.nWidth, VirBackBuffer.nHeight, VirBackBuffer, 0, 0, 0);
     lpDTCon->nBltAlphaOp = TextureOp::SelectArg1;
     lpDTCon->bCopyVirBack = 0;
-}
-
-bool BeginTargetDraw(SurfaceData& dst) { return DDBeginScene() && DDSetRenderTarget(0, dst); }
-
-void EndTargetDraw() {
-    if (lpDTCon && lpDTCon->lpDefaultRT && lpDTCon->lpDefaultRT->Pixels())
-        DDSetRenderTarget(0, *lpDTCon->lpDefaultRT);
-}
-
-uint32_t TransparentClearColor(const SurfaceData& dst) {
-    if (!lpDTCon || &dst != &BackBuffer) return 0;
-    if (g_nBpp == 32) return lpDTCon->dwTransmitColor;
-    const uint32_t t = lpDTCon->wTransmit_16Back;
-    const ChannelTable& c = TextureChannels;
-    return platform::MakeArgb(255, WidenTrunc(c.Red(t), uint32_t(c.nRedMask)),
-                              WidenTrunc(c.Green(t), uint32_t(c.nGreenMask)),
-                              WidenTrunc(c.Blue(t), uint32_t(c.nBlueMask)));
-}
-
-void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,
-                     TextureOp alphaOp) {
-    Image* target = dst.Pixels();
-    const Image* texture = src.Pixels();
-    if (!target || !texture || !lpDevice) return;
-    TextureStage stage;
-    stage.colorOp = colorOp;
-    stage.colorArg1 = TextureArg::Texture;
-    stage.colorArg2 = TextureArg::Diffuse;
-    stage.alphaOp = alphaOp;
-    stage.alphaArg1 = TextureArg::Texture;
-    stage.alphaArg2 = TextureArg::Diffuse;
-    lpDevice->stage = stage;
-    DrawQuad(*target, quad, texture, stage, lpDevice->states.dwTextureFactor);
 }

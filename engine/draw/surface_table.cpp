@@ -8,6 +8,7 @@
 #include "engine/draw/draw_faults.h"
 #include "engine/draw/draw_internal.h"
 #include "engine/draw/draw_state.h"
+#include "engine/draw/render_target.h"
 #include "engine/draw/scene.h"
 #include "engine/util/log.h"
 #include "platform/close_request.h"

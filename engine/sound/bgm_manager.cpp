@@ -1,9 +1,9 @@
 #include "engine/sound/bgm_manager.h"
 
+#include "engine/sound/output.h"
 #include "engine/util/log.h"
 #include "engine/util/text.h"
 #include "platform/audio/fluidsynth_sink.h"
-#include "platform/audio/output.h"
 #include "platform/sjis.h"
 
 namespace audio = platform::audio;
@@ -40,7 +40,7 @@ int BgmManager::Init(int channels, std::span<const BgmEntry> oggTable, std::span
     m_SmfPlayers.SetSlotCount(0);
 
     std::string error;
-    std::shared_ptr<audio::Mixer> mixer = audio::AcquireOutput(&error);
+    std::shared_ptr<sound::Mixer> mixer = sound::AcquireOutput(&error);
     m_bHoldsOutput = mixer != nullptr;
     if (!mixer) ReportLog("Bgm : %s", error.c_str());
     // A failed Ogg start-up still leaves every table sized, so MIDI works and
@@ -61,17 +61,17 @@ int BgmManager::Init(int channels, std::span<const BgmEntry> oggTable, std::span
     return result;
 }
 
-void BgmManager::OpenSynth(const std::shared_ptr<audio::Mixer>& mixer) {
+void BgmManager::OpenSynth(const std::shared_ptr<sound::Mixer>& mixer) {
     SmfOutput output;
     output.mixer = mixer;
     output.makePump = m_TestBackends.makePump;
     if (!mixer) {
-        output.missingSinkResult = audio::kMidiNoDevice;
+        output.missingSinkResult = sound::kMidiNoDevice;
     } else if (m_TestBackends.makeSink) {
         m_lpSynth = m_TestBackends.makeSink();
     } else if (auto path = audio::FindGeneralMidiSoundFont(); !path) {
         ReportLog("%s", sjis::SJ("MIDI : SoundFontが見つかりません。MIDIの曲は鳴りません").c_str());
-        output.missingSinkResult = audio::kMidiNoSoundFont;
+        output.missingSinkResult = sound::kMidiNoSoundFont;
     } else {
         audio::SynthResult made = audio::CreateFluidSynthSink(mixer->Rate(), *path);
         if (!made.sink) ReportLog("MIDI : %s", made.error.c_str());
@@ -210,7 +210,7 @@ int BgmManager::UnInitLocked() {
     m_SmfPlayers.SetSlotCount(0);  // deletes every player first
     m_SmfPlayers.SetOutput({});
     m_lpSynth.reset();
-    if (m_bHoldsOutput) audio::ReleaseOutput();
+    if (m_bHoldsOutput) sound::ReleaseOutput();
     m_bHoldsOutput = false;
     m_bInitialised = 0;
     return 1;

@@ -107,7 +107,7 @@ private:
     bool TryOgg(int channel, int number, int loop, int pauseOther);
     bool TryMidi(int channel, int number, int loop);
     void StopMidiSide(int pause);
-    void OpenSynth(const std::shared_ptr<platform::audio::Mixer>& mixer);
+    void OpenSynth(const std::shared_ptr<sound::Mixer>& mixer);
 
     std::mutex m_Lock;
     int32_t m_bInitialised = 0;

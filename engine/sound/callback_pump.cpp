@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-using platform::audio::MidiNotice;
+using sound::MidiNotice;
 
 bool NoticeRing::Push(const MidiNotice& notice) {
     if (m_count == m_ring.size()) return false;

@@ -16,15 +16,15 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/audio/midi_stream.h"
+#include "engine/sound/midi_stream.h"
 
 class CallbackPump {
 public:
-    using Handler = std::function<void(const platform::audio::MidiNotice&)>;
+    using Handler = std::function<void(const sound::MidiNotice&)>;
     virtual ~CallbackPump() = default;
     // False when the pump cannot run (its thread does not start).
     virtual bool Start(Handler handler) = 0;
-    virtual void Post(const platform::audio::MidiNotice& notice) = 0;
+    virtual void Post(const sound::MidiNotice& notice) = 0;
     // Stops handling; a thread pump is joined before this returns. Must not
     // be called while holding a lock the handler takes.
     virtual void Quit() = 0;
@@ -33,12 +33,12 @@ public:
 // A fixed ring of notices under a small lock.
 class NoticeRing {
 public:
-    bool Push(const platform::audio::MidiNotice& notice);
-    bool Pop(platform::audio::MidiNotice& notice);
+    bool Push(const sound::MidiNotice& notice);
+    bool Pop(sound::MidiNotice& notice);
     size_t Size() const { return m_count; }
 
 private:
-    std::array<platform::audio::MidiNotice, 64> m_ring{};
+    std::array<sound::MidiNotice, 64> m_ring{};
     size_t m_head = 0;
     size_t m_count = 0;
 };
@@ -47,7 +47,7 @@ class ThreadPump final : public CallbackPump {
 public:
     ~ThreadPump() override;
     bool Start(Handler handler) override;
-    void Post(const platform::audio::MidiNotice& notice) override;
+    void Post(const sound::MidiNotice& notice) override;
     void Quit() override;
 
 private:
@@ -63,7 +63,7 @@ private:
 class ManualPump final : public CallbackPump {
 public:
     bool Start(Handler handler) override;
-    void Post(const platform::audio::MidiNotice& notice) override;
+    void Post(const sound::MidiNotice& notice) override;
     void Quit() override;
     // Hands every queued notice (and those posted meanwhile) to the handler;
     // the number handled.

@@ -6,9 +6,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 
-namespace audio = platform::audio;
-
-int OggPlayer::Init(std::shared_ptr<audio::Mixer> mixer) {
+int OggPlayer::Init(std::shared_ptr<sound::Mixer> mixer) {
     m_lpMixer = std::move(mixer);
     if (!m_lpMixer) {
         ErrorBoxF("%s", sjis::SJ("oggの初期化に失敗！").c_str());
@@ -22,7 +20,7 @@ int OggPlayer::CreatePlayers(int n) {
     m_nPlaying = -1;
     if (!m_lpMixer) return 0;
     m_Players.resize(static_cast<size_t>(std::max(n, 0)));
-    for (auto& player : m_Players) player = std::make_unique<audio::OggVoice>(m_lpMixer);
+    for (auto& player : m_Players) player = std::make_unique<sound::OggVoice>(m_lpMixer);
     return 1;
 }
 
@@ -30,7 +28,7 @@ int OggPlayer::Play(int channel, const BgmEntry& entry, int loop, int32_t volume
     if (entry.m_szFile.empty()) return 0;
     Stop();
     if (!m_lpMixer || !m_Players[channel]) return 0;  // Ogg is unavailable
-    audio::OggVoice& player = *m_Players[channel];
+    sound::OggVoice& player = *m_Players[channel];
     player.Drop();
     // Read and opened here, on the caller's thread: the mixer only ever sees
     // a finished decoder.
@@ -41,7 +39,7 @@ int OggPlayer::Play(int channel, const BgmEntry& entry, int loop, int32_t volume
         return 0;
     }
     player.SetVolume(static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f);
-    player.SetLoopCount(loop ? audio::kEndlessLoops : 0);
+    player.SetLoopCount(loop ? sound::kEndlessLoops : 0);
     player.Play();
     m_nPlaying = channel;
     return 1;
@@ -50,9 +48,9 @@ int OggPlayer::Play(int channel, const BgmEntry& entry, int loop, int32_t volume
 void OggPlayer::Resume(int channel, int mode, int loop) {
     if (channel == m_nPlaying || !m_lpMixer) return;
     Stop();
-    audio::OggVoice* player = m_Players[channel].get();
+    sound::OggVoice* player = m_Players[channel].get();
     if (player) {
-        player->SetLoopCount(loop ? audio::kEndlessLoops : 0);
+        player->SetLoopCount(loop ? sound::kEndlessLoops : 0);
         if (mode == 0) player->Rewind();
         player->Play();
     }
@@ -61,14 +59,14 @@ void OggPlayer::Resume(int channel, int mode, int loop) {
 
 void OggPlayer::Stop() {
     if (m_nPlaying != -1) {
-        if (audio::OggVoice* player = m_Players[m_nPlaying].get()) player->Stop();
+        if (sound::OggVoice* player = m_Players[m_nPlaying].get()) player->Stop();
     }
     m_nPlaying = -1;
 }
 
 void OggPlayer::SetVolume(int channel, float level) {
     if (!m_lpMixer) return;
-    if (audio::OggVoice* player = m_Players[channel].get()) player->SetVolume(level);
+    if (sound::OggVoice* player = m_Players[channel].get()) player->SetVolume(level);
 }
 
 void OggPlayer::Release() {
@@ -77,6 +75,6 @@ void OggPlayer::Release() {
     m_lpMixer.reset();
 }
 
-audio::OggVoice* OggPlayer::Player(int channel) {
+sound::OggVoice* OggPlayer::Player(int channel) {
     return m_Players.InRange(channel) ? m_Players[channel].get() : nullptr;
 }

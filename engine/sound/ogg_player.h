@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/sound/mixer.h"
+#include "engine/sound/ogg_voice.h"
 #include "engine/util/checked_vector.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/ogg_voice.h"
 
 // An entry of the music manager's tables: a file name and its volume.
 struct BgmEntry {
@@ -21,7 +21,7 @@ struct BgmEntry {
 class OggPlayer {
 public:
     // Takes the audio output's mixer; 0 when there is none.
-    int Init(std::shared_ptr<platform::audio::Mixer> mixer);
+    int Init(std::shared_ptr<sound::Mixer> mixer);
     int CreatePlayers(int n);
     int Play(int channel, const BgmEntry& entry, int loop, int32_t volume);
     // mode 0: from the start; 1: on from where the channel stopped.
@@ -31,10 +31,10 @@ public:
     void Release();
 
     int32_t Playing() const { return m_nPlaying; }
-    platform::audio::OggVoice* Player(int channel);
+    sound::OggVoice* Player(int channel);
 
 private:
-    CheckedVector<std::unique_ptr<platform::audio::OggVoice>> m_Players;
+    CheckedVector<std::unique_ptr<sound::OggVoice>> m_Players;
     int32_t m_nPlaying = -1;
-    std::shared_ptr<platform::audio::Mixer> m_lpMixer;
+    std::shared_ptr<sound::Mixer> m_lpMixer;
 };

@@ -5,8 +5,6 @@
 #include "engine/util/text.h"
 #include "platform/sjis.h"
 
-namespace audio = platform::audio;
-
 smfplay::smfplay(const std::string& file, const SmfOutput& output) : MidiFile(file) {
     if (HasImage()) Open(output);
 }
@@ -15,31 +13,31 @@ bool smfplay::Open(const SmfOutput& output) {
     m_nCurrentBuffer = 0;
     for (int i = 0; i < kBufferCount; ++i) {
         m_Buffers[i].assign(kBufferSize, 0);
-        m_Headers[i] = audio::MidiHeader{};
+        m_Headers[i] = sound::MidiHeader{};
         m_Headers[i].data = m_Buffers[i].data();
         m_Headers[i].bufferLength = kBufferSize;
         m_Headers[i].user = static_cast<uintptr_t>(i);
     }
 
     m_lpPump = output.makePump ? output.makePump() : std::make_unique<ThreadPump>();
-    if (!m_lpPump || !m_lpPump->Start([this](const audio::MidiNotice& n) { HandleNotice(n); })) {
+    if (!m_lpPump || !m_lpPump->Start([this](const sound::MidiNotice& n) { HandleNotice(n); })) {
         ReportLogAndTrace("Midi %s Open %s", m_strName.c_str(), "cannot start the callback thread");
         m_lpPump.reset();
         return false;
     }
 
-    auto stream = std::make_unique<audio::MidiStream>();
+    auto stream = std::make_unique<sound::MidiStream>();
     CallbackPump* pump = m_lpPump.get();
     int result = output.sink ? stream->Open(output.mixer, output.sink,
-                                            [pump](const audio::MidiNotice& n) { pump->Post(n); })
+                                            [pump](const sound::MidiNotice& n) { pump->Post(n); })
                              : output.missingSinkResult;
-    if (result != audio::kMidiOk) {
+    if (result != sound::kMidiOk) {
         LogStreamFailure("Midi %s Open %s", result);
         return false;
     }
     m_lpStream = std::move(stream);
     result = m_lpStream->SetTimeDiv(Division());
-    if (result != audio::kMidiOk) LogStreamFailure("Midi %s Property %s", result);
+    if (result != sound::kMidiOk) LogStreamFailure("Midi %s Property %s", result);
 
     std::lock_guard<std::mutex> guard(m_Lock);
     m_nReadPos = kSmfImageHeader;
@@ -56,19 +54,19 @@ smfplay::~smfplay() {
     if (m_lpPump) m_lpPump->Quit();
     if (m_lpStream) {
         int result = m_lpStream->Reset();
-        if (result != audio::kMidiOk) LogStreamFailure("Midi %s Reset %s", result);
-        for (audio::MidiHeader& header : m_Headers) {
+        if (result != sound::kMidiOk) LogStreamFailure("Midi %s Reset %s", result);
+        for (sound::MidiHeader& header : m_Headers) {
             result = m_lpStream->Unprepare(header);
-            if (result != audio::kMidiOk) LogStreamFailure("Midi %s Unprepare %s", result);
+            if (result != sound::kMidiOk) LogStreamFailure("Midi %s Unprepare %s", result);
         }
         result = m_lpStream->Close();
-        if (result != audio::kMidiOk) LogStreamFailure("Midi %s Close %s", result);
+        if (result != sound::kMidiOk) LogStreamFailure("Midi %s Close %s", result);
         m_lpStream.reset();
     }
     m_lpPump.reset();
 }
 
-std::string smfplay::GetErrorText(int result) { return audio::MidiErrorText(result); }
+std::string smfplay::GetErrorText(int result) { return sound::MidiErrorText(result); }
 
 void smfplay::LogStreamFailure(const char* format, int result) {
     ReportLogAndTrace(format, m_strName.c_str(), GetErrorText(result).c_str());
@@ -89,7 +87,7 @@ void smfplay::PlayLocked(int loop) {
     m_bLoop = loop;
     if (!m_lpStream || m_nState == 1) return;
     int result = m_lpStream->Restart();
-    if (result != audio::kMidiOk) LogStreamFailure("Midi %s Restart %s", result);
+    if (result != sound::kMidiOk) LogStreamFailure("Midi %s Restart %s", result);
     int previous = m_nState;
     m_nState = 1;
     if (previous == 0 && !AtEnd()) QueueBuffer();
@@ -99,32 +97,32 @@ void smfplay::StopLocked(int pause) {
     if (!HasImage() || !m_lpStream) return;
     if (pause == 0) {
         int result = m_lpStream->Stop();
-        if (result != audio::kMidiOk) LogStreamFailure("Midi %s Stop %s", result);
+        if (result != sound::kMidiOk) LogStreamFailure("Midi %s Stop %s", result);
         m_nState = 0;
         m_nReadPos = kSmfImageHeader;
         m_nPendingDelta = 0;
         QueueBuffer();
     } else if (m_nState == 1) {
         int result = m_lpStream->Pause();
-        if (result != audio::kMidiOk) LogStreamFailure("Midi %s Pause %s", result);
+        if (result != sound::kMidiOk) LogStreamFailure("Midi %s Pause %s", result);
         m_nState = 2;
     }
 }
 
 void smfplay::QueueBuffer() {
     if (AtEnd()) return;
-    audio::MidiHeader& header = m_Headers[m_nCurrentBuffer];
-    if (m_lpStream->Flags(header) & audio::MHDR_INQUEUE) return;
+    sound::MidiHeader& header = m_Headers[m_nCurrentBuffer];
+    if (m_lpStream->Flags(header) & sound::MHDR_INQUEUE) return;
     FillBuffer(header);
     if (header.bytesRecorded == 0) return;  // never queue an empty buffer
     int result = m_lpStream->Prepare(header);
-    if (result != audio::kMidiOk) LogStreamFailure("Midi %s Prepare %s", result);
+    if (result != sound::kMidiOk) LogStreamFailure("Midi %s Prepare %s", result);
     result = m_lpStream->Out(header);
-    if (result != audio::kMidiOk) LogStreamFailure("Midi %s Out %s", result);
+    if (result != sound::kMidiOk) LogStreamFailure("Midi %s Out %s", result);
     m_nCurrentBuffer = (m_nCurrentBuffer + 1) % kBufferCount;
 }
 
-void smfplay::FillBuffer(audio::MidiHeader& header) {
+void smfplay::FillBuffer(sound::MidiHeader& header) {
     StreamFill fill = FillStreamBuffer(Image(), m_nReadPos, ImageEnd(), m_nPendingDelta,
                                        std::span<uint8_t>(header.data, header.bufferLength));
     for (uint32_t i = 0; i < fill.dropped; ++i)
@@ -136,9 +134,9 @@ void smfplay::FillBuffer(audio::MidiHeader& header) {
     header.offset = 0;
 }
 
-void smfplay::HandleNotice(const audio::MidiNotice& notice) {
+void smfplay::HandleNotice(const sound::MidiNotice& notice) {
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (m_bClosing || !m_lpStream || notice.kind != audio::MidiNotice::Kind::Position) return;
+    if (m_bClosing || !m_lpStream || notice.kind != sound::MidiNotice::Kind::Position) return;
     if (notice.event == kSmfEndEvent) {
         // An end that arrives after a pause or a stop is stale: the tune
         // must stay silent.

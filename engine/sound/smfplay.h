@@ -26,17 +26,17 @@
 
 #include "engine/sound/callback_pump.h"
 #include "engine/sound/midi_file.h"
+#include "engine/sound/midi_stream.h"
+#include "engine/sound/mixer.h"
 #include "engine/util/checked_vector.h"
 #include "platform/audio/midi_sink.h"
-#include "platform/audio/midi_stream.h"
-#include "platform/audio/mixer.h"
 
 // Where players play: the mixer, the synthesiser (null with the reason it is
 // missing) and how to make each player's pump (default: a thread).
 struct SmfOutput {
-    std::shared_ptr<platform::audio::Mixer> mixer;
+    std::shared_ptr<sound::Mixer> mixer;
     platform::audio::MidiSink* sink = nullptr;
-    int missingSinkResult = platform::audio::kMidiNoSynth;
+    int missingSinkResult = sound::kMidiNoSynth;
     std::function<std::unique_ptr<CallbackPump>()> makePump;
 };
 
@@ -67,14 +67,14 @@ private:
     void PlayLocked(int loop);
     void StopLocked(int pause);
     void QueueBuffer();
-    void FillBuffer(platform::audio::MidiHeader& header);
-    void HandleNotice(const platform::audio::MidiNotice& notice);
+    void FillBuffer(sound::MidiHeader& header);
+    void HandleNotice(const sound::MidiNotice& notice);
     void LogStreamFailure(const char* utf8Format, int result);
     bool AtEnd() const { return m_nReadPos >= ImageEnd(); }
 
     int32_t m_nCurrentBuffer = 0;
-    std::unique_ptr<platform::audio::MidiStream> m_lpStream;
-    std::array<platform::audio::MidiHeader, kBufferCount> m_Headers{};
+    std::unique_ptr<sound::MidiStream> m_lpStream;
+    std::array<sound::MidiHeader, kBufferCount> m_Headers{};
     std::array<std::vector<uint8_t>, kBufferCount> m_Buffers;
     uint32_t m_nReadPos = kSmfImageHeader;
     int32_t m_nState = 0;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/sound/output.h"
+#include "engine/sound/pcm.h"
 #include "engine/util/log.h"
-#include "platform/audio/output.h"
-#include "platform/audio/pcm.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
-
-namespace audio = platform::audio;
 
 namespace {
 
@@ -17,7 +15,7 @@ namespace {
 // that make them; each voice takes the mixer lock for itself.
 struct SoundLayer {
     std::recursive_mutex lock;
-    std::shared_ptr<audio::Mixer> mixer;  // held from DS_Init to DS_UnInit
+    std::shared_ptr<sound::Mixer> mixer;  // held from DS_Init to DS_UnInit
     CheckedVector<SoundBufferGrope>* groups = nullptr;
     CheckedVector<SoundData>* list = nullptr;
 };
@@ -35,7 +33,7 @@ const char* const kSoundFiles[SE_COUNT] = {
     "wave\\攻撃.wav",         "wave\\必殺.wav",   "wave\\回復.wav",
 };
 
-audio::PcmVoice* BufferAt(SoundBufferGrope& group, int index) {
+sound::PcmVoice* BufferAt(SoundBufferGrope& group, int index) {
     if (index < 0 || index >= group.m_nCount || index >= static_cast<int>(group.m_lpBuffers.size())) return nullptr;
     return group.m_lpBuffers[static_cast<size_t>(index)].get();
 }
@@ -57,7 +55,7 @@ bool DS_Init(int, int, int) {
     Guard guard(layer.lock);
     if (!layer.mixer) {
         std::string error;
-        layer.mixer = audio::AcquireOutput(&error);
+        layer.mixer = sound::AcquireOutput(&error);
         if (!layer.mixer) {
             TraceLogF("DIRECTSOUNDCREATE_ERR!");
             ReportLog("DS_Init : %s", error.c_str());
@@ -76,7 +74,7 @@ void DS_UnInit() {
     if (layer.groups)
         for (SoundBufferGrope& group : *layer.groups) DSReleaseBufferGrope(group);
     layer.mixer.reset();
-    audio::ReleaseOutput();
+    sound::ReleaseOutput();
 }
 
 bool DS_IsActive() {
@@ -108,7 +106,7 @@ bool DSCreateBufferGropeFromFile(SoundBufferGrope& group, const std::string& fil
         TraceLogF(sjis::SJ("%sのメモリ確保失敗！").c_str(), file.c_str());
         return false;
     }
-    std::vector<std::unique_ptr<audio::PcmVoice>> buffers(static_cast<size_t>(count));
+    std::vector<std::unique_ptr<sound::PcmVoice>> buffers(static_cast<size_t>(count));
     if (!DSCreateBufferFromFile(buffers[0], file)) return false;
     for (int32_t i = 1; i < count; ++i) {
         if (!DSDuplicateBuffer(buffers[0], buffers[static_cast<size_t>(i)])) {
@@ -135,7 +133,7 @@ void DSReleaseBufferGrope(SoundBufferGrope& group) {
     group.m_nNext = 0;
 }
 
-bool DSCreateBufferFromFile(std::unique_ptr<audio::PcmVoice>& buffer, const std::string& file) {
+bool DSCreateBufferFromFile(std::unique_ptr<sound::PcmVoice>& buffer, const std::string& file) {
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     WaveData wave;
@@ -143,17 +141,17 @@ bool DSCreateBufferFromFile(std::unique_ptr<audio::PcmVoice>& buffer, const std:
         TraceLogF(sjis::SJ("%s読み込み失敗！").c_str(), file.c_str());
         return false;
     }
-    auto samples = layer.mixer ? audio::ConvertPcm(wave.format, wave.data, layer.mixer->Rate()) : nullptr;
+    auto samples = layer.mixer ? sound::ConvertPcm(wave.format, wave.data, layer.mixer->Rate()) : nullptr;
     FreeWaveData(wave);
     if (!samples) {
         TraceLogF(sjis::SJ("%s生成失敗！").c_str(), file.c_str());
         return false;
     }
-    buffer = std::make_unique<audio::PcmVoice>(layer.mixer, std::move(samples));
+    buffer = std::make_unique<sound::PcmVoice>(layer.mixer, std::move(samples));
     return true;
 }
 
-bool DSDuplicateBuffer(const std::unique_ptr<audio::PcmVoice>& source, std::unique_ptr<audio::PcmVoice>& copy) {
+bool DSDuplicateBuffer(const std::unique_ptr<sound::PcmVoice>& source, std::unique_ptr<sound::PcmVoice>& copy) {
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     if (!layer.mixer) return true;
@@ -166,7 +164,7 @@ void DSPlay(SoundBufferGrope& group, int flags) {
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     if (!layer.mixer) return;
-    audio::PcmVoice* voice = BufferAt(group, group.m_nNext);
+    sound::PcmVoice* voice = BufferAt(group, group.m_nNext);
     if (!voice) return;
     voice->Restart((flags & 1) != 0);
     if (++group.m_nNext >= group.m_nCount) group.m_nNext = 0;
@@ -176,7 +174,7 @@ void DSPlayBuffer(SoundBufferGrope& group, int index, int flags) {
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     if (!layer.mixer) return;
-    if (audio::PcmVoice* voice = BufferAt(group, index)) voice->Restart((flags & 1) != 0);
+    if (sound::PcmVoice* voice = BufferAt(group, index)) voice->Restart((flags & 1) != 0);
 }
 
 int DSPlayFromFile(SoundBufferGrope& group, const std::string& file, int32_t volume) {
@@ -195,10 +193,10 @@ int32_t DSSetVolume(SoundBufferGrope& group, int index, int32_t volume, int rela
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     if (!layer.mixer) return 0;
-    audio::PcmVoice* voice = BufferAt(group, index);
+    sound::PcmVoice* voice = BufferAt(group, index);
     if (!voice) return 0;
     int64_t wanted = relative == 1 ? static_cast<int64_t>(voice->Attenuation()) + volume : volume;
-    auto clamped = static_cast<int32_t>(std::clamp<int64_t>(wanted, audio::kSilentCdb, 0));
+    auto clamped = static_cast<int32_t>(std::clamp<int64_t>(wanted, sound::kSilentCdb, 0));
     voice->SetAttenuation(clamped);
     return clamped;
 }
@@ -207,7 +205,7 @@ int32_t DSGetVolume(SoundBufferGrope& group, int index) {
     SoundLayer& layer = Layer();
     Guard guard(layer.lock);
     if (!layer.mixer) return 0;
-    audio::PcmVoice* voice = BufferAt(group, index);
+    sound::PcmVoice* voice = BufferAt(group, index);
     return voice ? voice->Attenuation() : 0;
 }
 
@@ -222,26 +220,26 @@ void DSPlayOnCursorMove(uint32_t direction, uint32_t axes, int n) {
 bool LoadWaveFile(const std::string& file, WaveData& wave) {
     auto bytes = platform::ReadGameFile(file);
     if (!bytes) return false;
-    switch (audio::ParseWave(*bytes, wave)) {
-        case audio::WaveStatus::Ok:
+    switch (sound::ParseWave(*bytes, wave)) {
+        case sound::WaveStatus::Ok:
             return true;
-        case audio::WaveStatus::NotRiffWave:
+        case sound::WaveStatus::NotRiffWave:
             ReportLogAndTrace(sjis::SJ("%s の読み込みに失敗しました…\n不正なファイルです。").c_str(), file.c_str());
             return false;
-        case audio::WaveStatus::BadFormat:
+        case sound::WaveStatus::BadFormat:
             ReportLogAndTrace(sjis::SJ("%s の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n"
                                        "本ソフトではPCM形式のみ再生できます。")
                                   .c_str(),
                               file.c_str());
             return false;
-        case audio::WaveStatus::NotPcm:
+        case sound::WaveStatus::NotPcm:
             ReportLogAndTrace(sjis::SJ("%s の読み込みに失敗しました…\nPCM形式以外の形式です。\n"
                                        "本ソフトではPCM形式のみ再生できます。")
                                   .c_str(),
                               file.c_str());
             return false;
-        case audio::WaveStatus::NoFormat:
-        case audio::WaveStatus::NoData:
+        case sound::WaveStatus::NoFormat:
+        case sound::WaveStatus::NoData:
             return false;
     }
     return false;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/pcm_voice.h"
+#include "engine/sound/wave_file.h"
 #include "engine/util/checked_vector.h"
-#include "platform/audio/pcm_voice.h"
-#include "platform/audio/wave_file.h"
 
 // Sound effect numbers of SeGropes.
 enum SeNumber : int32_t {
@@ -45,12 +45,12 @@ struct SoundData {
 struct SoundBufferGrope {
     std::string m_szName;  // the file it was loaded from
     // [0] made from the file, the others duplicates of [0].
-    std::vector<std::unique_ptr<platform::audio::PcmVoice>> m_lpBuffers;
+    std::vector<std::unique_ptr<sound::PcmVoice>> m_lpBuffers;
     int32_t m_nCount = 0;
     int32_t m_nNext = 0;  // the buffer that plays next
 };
 
-using WaveData = platform::audio::WaveFile;
+using WaveData = sound::WaveFile;
 
 // The eleven effects as start-up puts them into the sound list: one buffer,
 // own volume 0, flag 1.
@@ -65,9 +65,9 @@ bool DS_IsActive();
 int DSCreateBufferGropes(CheckedVector<SoundBufferGrope>& groups, CheckedVector<SoundData>& list, int32_t volume);
 bool DSCreateBufferGropeFromFile(SoundBufferGrope& group, const std::string& file, int32_t count, int32_t volume);
 void DSReleaseBufferGrope(SoundBufferGrope& group);
-bool DSCreateBufferFromFile(std::unique_ptr<platform::audio::PcmVoice>& buffer, const std::string& file);
-bool DSDuplicateBuffer(const std::unique_ptr<platform::audio::PcmVoice>& source,
-                       std::unique_ptr<platform::audio::PcmVoice>& copy);
+bool DSCreateBufferFromFile(std::unique_ptr<sound::PcmVoice>& buffer, const std::string& file);
+bool DSDuplicateBuffer(const std::unique_ptr<sound::PcmVoice>& source,
+                       std::unique_ptr<sound::PcmVoice>& copy);
 
 // flags: 0 once, 1 looping.
 void DSPlay(SoundBufferGrope& group, int flags);

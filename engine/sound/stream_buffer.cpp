@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "engine/sound/midi_file.h"
-#include "platform/audio/midi_stream.h"
-
-namespace audio = platform::audio;
+#include "engine/sound/midi_stream.h"
 
 namespace {
 
@@ -57,7 +55,7 @@ bool ReadEvent(std::span<const uint8_t> image, uint32_t pos, uint32_t end, Image
         e.longStatus = status;
         e.longData = image.data() + p + m;
         e.longDataLength = length;
-        e.word = audio::MEVT_F_LONG | (length + 1);
+        e.word = sound::MEVT_F_LONG | (length + 1);
         e.next = p + static_cast<uint32_t>(m) + length;
     } else if (status == 0xFF) {
         if (!need(1)) return false;
@@ -73,7 +71,7 @@ bool ReadEvent(std::span<const uint8_t> image, uint32_t pos, uint32_t end, Image
             e.word = kSmfEndEvent;
         } else if (type == 0x51 && length >= 3) {
             e.makesEvent = true;
-            e.word = audio::MEVT_TEMPO << 24 | static_cast<uint32_t>(data[0]) << 16 |
+            e.word = sound::MEVT_TEMPO << 24 | static_cast<uint32_t>(data[0]) << 16 |
                      static_cast<uint32_t>(data[1]) << 8 | data[2];
         }
     } else {
@@ -137,7 +135,7 @@ StreamFill FillStreamBuffer(std::span<const uint8_t> image, uint32_t readPos, ui
     }
     if (lastWord >= 0) {
         uint8_t* word = buffer.data() + lastWord;
-        Put32(word, Get32(word) | audio::MEVT_F_CALLBACK);
+        Put32(word, Get32(word) | sound::MEVT_F_CALLBACK);
     }
     return fill;
 }

@@ -39,8 +39,8 @@ int SdlAudioDevice::Open(int wantRate, std::string& error) {
     return have.freq;
 }
 
-void SdlAudioDevice::Start(audio::Mixer& mixer) {
-    m_mixer = &mixer;
+void SdlAudioDevice::Start(audio::FrameSource& source) {
+    m_source = &source;
     if (m_device != 0) SDL_PauseAudioDevice(m_device, 0);
 }
 
@@ -50,21 +50,21 @@ void SdlAudioDevice::Close() {
     // device already: there is nothing left to touch then.
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         m_device = 0;
-        m_mixer = nullptr;
+        m_source = nullptr;
         return;
     }
     SDL_CloseAudioDevice(m_device);  // waits for a running callback
     m_device = 0;
-    m_mixer = nullptr;
+    m_source = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int length) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     const size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
-    audio::Mixer* mixer = device->m_mixer.load();
-    if (mixer)
-        mixer->Render(reinterpret_cast<float*>(stream), frames);
+    audio::FrameSource* source = device->m_source.load();
+    if (source)
+        source->Render(reinterpret_cast<float*>(stream), frames);
     else
         std::memset(stream, 0, static_cast<size_t>(length));
     device->m_pulled += frames;

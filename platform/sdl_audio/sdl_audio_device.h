@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/output.h"
+#include "platform/audio/output_device.h"
 
 namespace platform::sdl_audio {
 
@@ -20,7 +20,7 @@ class SdlAudioDevice final : public audio::OutputDevice {
 public:
     ~SdlAudioDevice() override;
     int Open(int wantRate, std::string& error) override;
-    void Start(audio::Mixer& mixer) override;
+    void Start(audio::FrameSource& source) override;
     void Close() override;
 
     // Frames the callback has asked for.
@@ -29,11 +29,12 @@ public:
 private:
     static void Callback(void* self, uint8_t* stream, int length);
     uint32_t m_device = 0;
-    std::atomic<audio::Mixer*> m_mixer{nullptr};
+    std::atomic<audio::FrameSource*> m_source{nullptr};
     std::atomic<uint64_t> m_pulled{0};
 };
 
-// The device the application installs with platform::audio::InstallOutputDevice.
+// The device the application installs with sound::InstallOutputDevice
+// (engine/sound/output.h).
 std::unique_ptr<SdlAudioDevice> CreateSdlAudioDevice();
 
 }  // namespace platform::sdl_audio

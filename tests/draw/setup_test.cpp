@@ -238,9 +238,13 @@ TEST_F(Setup, AFullScreenBoxIsShownInTheDialogModeWithTheCursor) {
         ASSERT_EQ(seen.size(), 1u) << ModeName(mode);
         const bool fullScreen = !InfoOf(mode).windowed;
         EXPECT_EQ(seen[0].dialog, fullScreen) << ModeName(mode);
-        if (fullScreen) EXPECT_TRUE(seen[0].cursor) << ModeName(mode);
+        if (fullScreen) {
+            EXPECT_TRUE(seen[0].cursor) << ModeName(mode);
+        }
         EXPECT_FALSE(m_display.InDialogMode()) << ModeName(mode);
-        if (fullScreen) EXPECT_FALSE(m_display.CursorShown()) << ModeName(mode);
+        if (fullScreen) {
+            EXPECT_FALSE(m_display.CursorShown()) << ModeName(mode);
+        }
     }
 }
 

@@ -158,7 +158,7 @@ TEST_F(ShopVisit, BuyingTakesMoneyOnlyForWhatTheBagReceived) {
     Key(PAD_DOWN);
     Key(0, DECIDE);  // the herb
     ASSERT_EQ(m_shop.GetStep(), Shop::STEP_BUY);
-    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_DECIDE, SE_DECIDE}));
+    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_DECIDE, SE_CURSOR, SE_DECIDE}));
     Key(PAD_RIGHT);  // 11 asked, 8 paid for
     EXPECT_EQ(m_shop.GetQuantity(), 8);
     Key(PAD_UP);
@@ -166,7 +166,8 @@ TEST_F(ShopVisit, BuyingTakesMoneyOnlyForWhatTheBagReceived) {
     Key(PAD_DOWN);
     EXPECT_EQ(m_shop.GetQuantity(), 7);
     Key(0, DECIDE);
-    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_TRADE}));
+    // Every key that changes the quantity ticks, also at its limit.
+    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_CURSOR, SE_CURSOR, SE_CURSOR, SE_TRADE}));
     EXPECT_EQ(Play.GetItemCount(3), 7);
     EXPECT_EQ(Play.m_nMoney, 250 - 7 * 30);
     EXPECT_EQ(m_shop.GetStep(), Shop::STEP_GOODS);
@@ -268,7 +269,7 @@ TEST_F(ShopVisit, SellingPaysTheSellPriceAndRefusesWhatCannotBeSold) {
     Key(0, DECIDE);  // the relic
     Key(PAD_DOWN);
     Key(0, DECIDE);  // an empty slot
-    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_REFUSE, SE_REFUSE}));
+    EXPECT_EQ(Sounds(), (std::vector<int32_t>{SE_CURSOR, SE_REFUSE, SE_CURSOR, SE_REFUSE}));
     EXPECT_EQ(m_shop.GetStep(), Shop::STEP_STOCK);
 
     Key(PAD_UP);

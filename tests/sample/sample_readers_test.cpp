@@ -8,9 +8,9 @@
 #include "data/system_data.h"
 #include "engine/sound/bgm_manager.h"
 #include "engine/sound/midi_file.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/ogg_voice.h"
 #include "engine/sound/sound_effects.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/ogg_voice.h"
 #include "platform/image/bmp.h"
 #include "platform/paths.h"
 #include "tests/sample/sample_files.h"
@@ -66,7 +66,7 @@ TEST_F(SampleReaders, TheSoundListFindsEveryEffect) {
     for (size_t i = 0; i < list.size(); ++i) {
         WaveData wave;
         ASSERT_TRUE(LoadWaveFile(list[i].m_szFile, wave)) << "effect " << i;
-        EXPECT_EQ(wave.format.formatTag, platform::audio::kWaveFormatPcm);
+        EXPECT_EQ(wave.format.formatTag, sound::kWaveFormatPcm);
         EXPECT_EQ(wave.format.samplesPerSec, 22050u);
         EXPECT_FALSE(wave.data.empty());
         FreeWaveData(wave);
@@ -79,7 +79,7 @@ TEST_F(SampleReaders, TheMusicTablesFindAMidiAndAnOggFileForEveryNumber) {
     auto ogg = DefaultOggTable();
     ASSERT_EQ(midi.size(), 4u);
     ASSERT_EQ(ogg.size(), 4u);
-    auto mixer = std::make_shared<platform::audio::Mixer>(22050);
+    auto mixer = std::make_shared<sound::Mixer>(22050);
     for (size_t n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         auto smf = platform::ReadGameFile(midi[n].m_szFile);
@@ -90,7 +90,7 @@ TEST_F(SampleReaders, TheMusicTablesFindAMidiAndAnOggFileForEveryNumber) {
 
         auto vorbis = platform::ReadGameFile(ogg[n].m_szFile);
         ASSERT_TRUE(vorbis) << ogg[n].m_szFile;
-        platform::audio::OggVoice voice(mixer);
+        sound::OggVoice voice(mixer);
         ASSERT_TRUE(voice.Load(*vorbis));
         EXPECT_EQ(voice.FileRate(), 22050);
         // Played once to its end, the stream is exactly eight bars long, so a

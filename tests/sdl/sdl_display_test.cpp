@@ -16,7 +16,10 @@ protected:
     void SetUp() override {
         ResetDrawingLayerForTest();
         platform::UseVirtualClock(true, 1'000'000);
-        ASSERT_TRUE(m_display.Open(platform::SdlDisplayOptions{"test", false, false, false}));
+        platform::SdlDisplayOptions options;
+        options.title = "test";
+        options.vsync = false;
+        ASSERT_TRUE(m_display.Open(options));
         m_display.CaptureShownFrames(true);
     }
     void TearDown() override {

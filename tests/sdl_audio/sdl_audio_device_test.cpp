@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio/output.h"
-#include "platform/audio/pcm_voice.h"
+#include "engine/sound/output.h"
+#include "engine/sound/pcm_voice.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ bool WaitForFrames(const sdl_audio::SdlAudioDevice& device, uint64_t frames) {
 TEST(SdlAudioThreads, DummyDriverPullsFromTheMixerUntilClosed) {
     auto owned = sdl_audio::CreateSdlAudioDevice();
     sdl_audio::SdlAudioDevice* device = owned.get();
-    audio::InstallOutputDevice(std::move(owned));
+    sound::InstallOutputDevice(std::move(owned));
     std::string error;
-    auto mixer = audio::AcquireOutput(&error);
+    auto mixer = sound::AcquireOutput(&error);
     ASSERT_TRUE(mixer) << error;
     EXPECT_GT(mixer->Rate(), 0);
     // A voice playing while the device pulls: changes under the mixer lock.
-    auto samples = std::make_shared<audio::PcmSamples>();
+    auto samples = std::make_shared<sound::PcmSamples>();
     samples->lr.assign(2 * 4410, 0.25f);
-    audio::PcmVoice voice(mixer, samples);
+    sound::PcmVoice voice(mixer, samples);
     for (int i = 0; i < 20; ++i) {
         voice.Restart(true);
         voice.SetAttenuation(-100 * i);
@@ -38,11 +38,11 @@ TEST(SdlAudioThreads, DummyDriverPullsFromTheMixerUntilClosed) {
     }
     EXPECT_TRUE(WaitForFrames(*device, 4096));
     EXPECT_GE(mixer->RenderedFrames(), 4096u);
-    audio::ReleaseOutput();
+    sound::ReleaseOutput();
     uint64_t after = mixer->RenderedFrames();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(mixer->RenderedFrames(), after);  // nothing pulls after the close
-    audio::InstallOutputDevice(nullptr);
+    sound::InstallOutputDevice(nullptr);
 }
 
 TEST(SdlAudio, OpensAgainAfterClosing) {

@@ -5,10 +5,11 @@
 
 #include <cmath>
 
+#include "engine/sound/midi_sink_doubles.h"
+#include "engine/sound/output.h"
 #include "engine/sound/sound_effects.h"
 #include "engine/util/log.h"
 #include "platform/audio/fluidsynth_sink.h"
-#include "platform/audio/output.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/support/smf_builder.h"
@@ -39,7 +40,7 @@ class BgmTest : public ::testing::Test {
 protected:
     TempGameFolder game;
     BgmManager bgm;
-    audio::RecordingSink* synth = nullptr;
+    sound::RecordingSink* synth = nullptr;
     ManualPump* pump = nullptr;
 
     void SetUp() override {
@@ -51,7 +52,7 @@ protected:
         game.Write("bgm/Stage.mid", File(0, 96, {Track().Event(0, {0x91, 50, 90}).End(192)}));
         platform::GameFolder().ForgetAll();
         bgm.SetBackendsForTest({[this] {
-                                    auto sink = std::make_unique<audio::RecordingSink>();
+                                    auto sink = std::make_unique<sound::RecordingSink>();
                                     synth = sink.get();
                                     return sink;
                                 },
@@ -69,12 +70,12 @@ protected:
     std::vector<float> Render(size_t frames) {
         std::vector<float> out(frames * 2);
         for (size_t done = 0; done < frames; done += 512) {
-            audio::CurrentMixer()->Render(out.data() + 2 * done, std::min<size_t>(512, frames - done));
+            sound::CurrentMixer()->Render(out.data() + 2 * done, std::min<size_t>(512, frames - done));
             if (pump) pump->RunPending();
         }
         return out;
     }
-    audio::OggVoice* Ogg(int channel) { return bgm.OggPlayersForTest().Player(channel); }
+    sound::OggVoice* Ogg(int channel) { return bgm.OggPlayersForTest().Player(channel); }
     size_t NotesOn(uint8_t status) {
         size_t n = 0;
         for (const auto& e : synth->Messages()) n += e.bytes[0] == status;
@@ -261,11 +262,11 @@ TEST_F(BgmTest, EachStartWithoutASynthIsReported) {
 
 TEST_F(BgmTest, UnInitRunsOnceAndTheOutputOutlivesBothUsers) {
     ASSERT_TRUE(DS_Init(22050, 8, 1));
-    auto mixer = audio::CurrentMixer();
+    auto mixer = sound::CurrentMixer();
     DS_UnInit();
-    EXPECT_EQ(audio::CurrentMixer(), mixer);  // the music still holds it
+    EXPECT_EQ(sound::CurrentMixer(), mixer);  // the music still holds it
     EXPECT_EQ(bgm.UnInit(), 1);
-    EXPECT_EQ(audio::CurrentMixer(), nullptr);
+    EXPECT_EQ(sound::CurrentMixer(), nullptr);
     EXPECT_EQ(bgm.UnInit(), 0);
     EXPECT_FALSE(bgm.IsInitialised());
     EXPECT_EQ(bgm.SetFile(2, "bgm\\Stage.ogg", 100), 0);
@@ -278,19 +279,19 @@ struct FailingDevice : audio::OutputDevice {
         error = "no sound card";
         return 0;
     }
-    void Start(audio::Mixer&) override {}
+    void Start(audio::FrameSource&) override {}
     void Close() override {}
 };
 
 TEST(BgmWithoutOutput, TablesAreSizedAndEveryAttemptFailsQuietly) {
     TempGameFolder game;
     ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
-    audio::InstallOutputDevice(std::make_unique<FailingDevice>());
+    sound::InstallOutputDevice(std::make_unique<FailingDevice>());
     BgmManager bgm;
     auto ogg = DefaultOggTable();
     auto midi = DefaultMidiTable();
     EXPECT_EQ(bgm.Init(2, ogg, midi, 4), 0);
-    audio::InstallOutputDevice(nullptr);
+    sound::InstallOutputDevice(nullptr);
     EXPECT_EQ(bgm.SetFile(2, "bgm\\Stage.ogg", 100), 1);
     EXPECT_EQ(bgm.Play(0, 2, 1, 0, 1), 0);
     bgm.MusicRequest(1, 3, kBattle);
@@ -314,7 +315,7 @@ TEST(BgmWithSynth, MidiTuneSoundsThroughTheSoundFont) {
     bgm.SetFile(2, "bgm\\Tune.mid", 100);
     ASSERT_EQ(bgm.Play(0, 2, 1, 0, 1), 1);
     std::vector<float> out(2 * 22050);
-    audio::CurrentMixer()->Render(out.data(), 22050);
+    sound::CurrentMixer()->Render(out.data(), 22050);
     double energy = 0;
     for (float v : out) energy += v * v;
     EXPECT_GT(energy, 1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sound/midi_sink_doubles.h"
 #include "engine/util/log.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -12,8 +13,7 @@ namespace {
 
 using smftest::File;
 using smftest::Track;
-namespace audio = platform::audio;
-using Kind = audio::RecordingSink::Kind;
+using Kind = sound::RecordingSink::Kind;
 
 // One tick at 96 per quarter note and the default tempo.
 constexpr double kFramesPerTick = 229.6875;
@@ -23,8 +23,8 @@ class PlayerTest : public ::testing::Test {
 protected:
     static constexpr size_t kBlock = 512;
     TempGameFolder game;
-    std::shared_ptr<audio::Mixer> mixer = std::make_shared<audio::Mixer>(44100);
-    audio::RecordingSink sink;
+    std::shared_ptr<sound::Mixer> mixer = std::make_shared<sound::Mixer>(44100);
+    sound::RecordingSink sink;
     ManualPump* pump = nullptr;  // the pump of the newest player
     SmfOutput output;
 
@@ -161,7 +161,7 @@ TEST_F(PlayerTest, LateEndCallbackDoesNotRestartAStoppedTune) {
 TEST_F(PlayerTest, PlayerWithoutSynthIgnoresPlayAndStop) {
     Write("bgm/s.mid", ShortTune());
     output.sink = nullptr;
-    output.missingSinkResult = audio::kMidiNoSoundFont;
+    output.missingSinkResult = sound::kMidiNoSoundFont;
     smfplay player("bgm\\s.mid", output);
     EXPECT_TRUE(player.HasImage());
     EXPECT_FALSE(player.HasStream());
@@ -174,7 +174,7 @@ TEST_F(PlayerTest, PlayerWithoutSynthIgnoresPlayAndStop) {
 // A pump that cannot start, as when the callback thread cannot be created.
 struct DeadPump : CallbackPump {
     bool Start(Handler) override { return false; }
-    void Post(const audio::MidiNotice&) override {}
+    void Post(const sound::MidiNotice&) override {}
     void Quit() override {}
 };
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sound/mixer.h"
+#include "engine/sound/output.h"
 #include "engine/util/log.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/output.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_folder.h"
@@ -13,7 +13,6 @@
 namespace {
 
 using namespace wavetest;
-namespace audio = platform::audio;
 
 std::vector<int16_t> Pattern(size_t n) {
     std::vector<int16_t> s;
@@ -45,7 +44,7 @@ protected:
 
     std::vector<float> Render(size_t frames) {
         std::vector<float> out(frames * 2);
-        audio::CurrentMixer()->Render(out.data(), frames);
+        sound::CurrentMixer()->Render(out.data(), frames);
         return out;
     }
     std::string Report() { return game.Read("Report_Game.txt"); }
@@ -75,7 +74,7 @@ TEST_F(EffectsTest, EffectPlaysAtTheVolumeGivenAndRestartsOnReplay) {
     DSPlay(groups[0], 0);  // nothing
     DSPlay(groups[1], 0);
     auto out = Render(50);
-    const float gain = audio::AttenuationToGain(-600);
+    const float gain = sound::AttenuationToGain(-600);
     for (size_t i = 0; i < 50; ++i) {
         ASSERT_FLOAT_EQ(out[2 * i], samples[i] / 32768.0f * gain) << i;
         ASSERT_FLOAT_EQ(out[2 * i + 1], out[2 * i]) << i;
@@ -235,7 +234,7 @@ TEST_F(EffectsTest, UnInitReleasesTheCurrentGroups) {
     DS_UnInit();
     EXPECT_TRUE(groups[1].m_lpBuffers.empty());
     EXPECT_FALSE(DS_IsActive());
-    EXPECT_EQ(audio::CurrentMixer(), nullptr);
+    EXPECT_EQ(sound::CurrentMixer(), nullptr);
     DS_UnInit();  // twice is harmless
 }
 
@@ -247,7 +246,7 @@ TEST(EffectsWithoutOutput, EveryFunctionDoesNothingAndSucceeds) {
     DSPlay(group, 0);
     EXPECT_EQ(DSSetVolume(group, 0, -100, 0), 0);
     EXPECT_EQ(DSGetVolume(group, 0), 0);
-    std::unique_ptr<audio::PcmVoice> a, b;
+    std::unique_ptr<sound::PcmVoice> a, b;
     EXPECT_TRUE(DSDuplicateBuffer(a, b));
     EXPECT_EQ(DSPlayFromFile(group, "wave\\none.wav", 0), 1);
 }

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/sound/midi_file.h"
-#include "platform/audio/midi_stream.h"
+#include "engine/sound/midi_stream.h"
 #include "tests/support/smf_builder.h"
 
 namespace {
 
 using smftest::File;
 using smftest::Track;
-namespace audio = platform::audio;
 
 struct StreamEvent {
     uint32_t delta;
@@ -29,7 +28,7 @@ std::vector<StreamEvent> Decode(const std::vector<uint8_t>& buffer, uint32_t use
         StreamEvent e{get(p), get(p + 8), {}};
         EXPECT_EQ(get(p + 4), 0u);
         p += 12;
-        if (e.word & audio::MEVT_F_LONG) {
+        if (e.word & sound::MEVT_F_LONG) {
             size_t padded = ((e.word & 0xFFFFFF) + 3) & ~3u;
             e.data.assign(buffer.begin() + static_cast<ptrdiff_t>(p), buffer.begin() + static_cast<ptrdiff_t>(p + padded));
             p += padded;
@@ -45,8 +44,8 @@ std::vector<uint8_t> Image(const std::vector<uint8_t>& file) {
     return image ? *image : std::vector<uint8_t>{};
 }
 
-constexpr uint32_t CB = audio::MEVT_F_CALLBACK;
-constexpr uint32_t LONG = audio::MEVT_F_LONG;
+constexpr uint32_t CB = sound::MEVT_F_CALLBACK;
+constexpr uint32_t LONG = sound::MEVT_F_LONG;
 
 TEST(StreamBuffer, ConvertsEveryKindOfEvent) {
     auto image = Image(File(0, 96, {Track()
@@ -67,7 +66,7 @@ TEST(StreamBuffer, ConvertsEveryKindOfEvent) {
         {0, 0x00649000 | 0x90 | 60 << 8, {}},
         {1, 0xC5 | 7 << 8, {}},
         {480, 0xE0 | 0x40 << 16, {}},  // the title's delta carried on
-        {2, audio::MEVT_TEMPO << 24 | 0x07A120, {}},
+        {2, sound::MEVT_TEMPO << 24 | 0x07A120, {}},
         {3, LONG | 6, {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7, 0, 0}},
         {4, kSmfEndEvent, {}},
     };
