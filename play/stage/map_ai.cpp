@@ -202,7 +202,8 @@ bool AiMoveToPositionGroup(MapAiContext& ctx, EnemyUnit& enemy, const MapAIRule&
 }
 
 AiAction ChooseAiAction(MapAiContext& ctx, EnemyUnit& enemy, int32_t& skillRow) {
-    for (const MapAIRule& rule : enemy.m_vecAIRule) {
+    for (int32_t i = 0; i < enemy.m_vecAIRule.Size(); ++i) {
+        const MapAIRule& rule = enemy.m_vecAIRule[i];
         if (rule.m_nMode == AI_MODE_HEAL) {
             // The skill must be held: the slot search answers 0 for a missing one.
             const int32_t slot = enemy.FindSkillSlot(rule.m_nSkill);
@@ -217,7 +218,7 @@ AiAction ChooseAiAction(MapAiContext& ctx, EnemyUnit& enemy, int32_t& skillRow) 
             ok = AiChooseSupportTarget(ctx, enemy, rule, target, skillRow);
         else if (rule.m_nTarget == AI_TARGET_NEAREST_POINT)
             ok = AiMoveToPositionGroup(ctx, enemy, rule);
-        if (ok) return AiAction{rule.m_nMode, rule.m_nMode == AI_MODE_MOVE ? nullptr : target};
+        if (ok) return AiAction{rule.m_nMode, rule.m_nMode == AI_MODE_MOVE ? nullptr : target, i};
     }
     enemy.m_nAiDestX = enemy.m_nX;
     enemy.m_nAiDestY = enemy.m_nY;

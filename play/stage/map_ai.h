@@ -33,17 +33,18 @@ struct MapAiContext {
     double actionEstimate = 0.0;  // the system data's first action estimate
 };
 
-// What the enemy does: its rule's mode (0 wait, 1 fight, 2 recover) and the
-// target (null for wait). skillRow is the enemy's slot of the recover
-// skill, set only by a recover rule that succeeds.
+// What the enemy does: its rule's mode (0 wait, 1 fight, 2 recover), the
+// target (null for wait) and which rule decided (-1: none did).
 struct AiAction {
     int32_t kind = 0;
     Unit* target = nullptr;
+    int32_t rule = -1;
 };
 
 // Walks the rules; sets the enemy's AI destination (its own cell when no rule
 // succeeds; a rule may leave the one before when it finds no cell to go to).
-// A recover rule is skipped unless the enemy holds its skill and can pay it.
+// A recover rule is skipped unless the enemy holds its skill and can pay it;
+// skillRow becomes the enemy's slot of the skill when a recover rule wins.
 AiAction ChooseAiAction(MapAiContext& ctx, EnemyUnit& enemy, int32_t& skillRow);
 
 // The rule evaluators (target types 0 to 4, 5 to 7 and 8); true on success.
