@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "data/globals.h"
+#include "app/harness/harness.h"
 #include "engine/input/globals.h"
 #include "platform/input_state.h"
 #include "platform/sjis.h"
@@ -29,13 +30,23 @@ const int32_t kDown = harness::KeyCode("Down");
 const int32_t kUp = harness::KeyCode("Up");
 
 // Answers an event page by the command it runs: a message is confirmed on
-// the frame after it first shows; a shop gets its list of taps. Nothing is
-// pressed while no page runs.
+// the frame after it first shows; a shop gets its list of taps. While no
+// page runs, the script (when one is given) plays the keys, keyed to the
+// scene, state and step as the harness plays them.
 class PageDriver {
 public:
     void Install() {
         SetPollHook([this] { OnPoll(); });
     }
+    // The keys outside pages.
+    void Play(const std::string& text) {
+        std::string error;
+        auto lines = harness::ParseScript(text, error);
+        ASSERT_TRUE(lines) << error;
+        m_script = std::make_unique<harness::ScriptPlayer>(std::move(*lines));
+    }
+    bool ScriptDone() const { return !m_script || m_script->Finished(); }
+    std::string failure;
     // Before a firing: the command the stage ran last belongs to no page yet.
     void Reset(const StageScene& stage) {
         m_page = stage.m_lpPage;
@@ -51,7 +62,13 @@ private:
         platform::InputState& input = platform::Input();
         input.ReleaseAllKeys();
         auto* stage = static_cast<StageScene*>(SceneMgr.m_lpStage.get());
-        if (!stage || !SceneMgr.m_bEventPageRunning) return;
+        if (!stage || !SceneMgr.m_bEventPageRunning) {
+            if (!m_script) return;
+            const harness::ScriptPlayer::Poll poll = m_script->Next(harness::CurrentView());
+            for (int32_t key : poll.keysDown) input.SetKeyDown(key, true);
+            if (!poll.failure.empty()) failure = poll.failure;
+            return;
+        }
         if (stage->m_lpPage != m_page) {
             m_page = stage->m_lpPage;
             m_stale = stage->m_lpAct;
@@ -73,6 +90,7 @@ private:
         if (key) input.SetKeyDown(key, true);
     }
 
+    std::unique_ptr<harness::ScriptPlayer> m_script;
     const EventPage* m_page = nullptr;
     const EventAct* m_stale = nullptr;
     const EventAct* m_shop = nullptr;
@@ -85,14 +103,8 @@ protected:
     // A new game, then the stage of link file entered from the world map
     // with the clear flag of its place, up to its preparation menu.
     void EnterStage(const char* linkFile, int32_t clearFlag) {
-        ASSERT_TRUE(StartGame());
-        NewGame();
-        Play.m_nClearFlag = clearFlag;
-        ASSERT_TRUE(LoadStageFile(linkFile));
-        m_driver.Install();
-        SceneMgr.m_nPrevScene = SCENE_WORLDMAP;
-        SceneMgr.m_nScene = SCENE_STAGE;
-        ASSERT_TRUE(RunUntilState(SCENE_STAGE, 1));
+        EnterStageOnly(linkFile, clearFlag);
+        if (HasFatalFailure()) return;
         // The battle phase as its start makes it: the party on the
         // deployment squares, the holders linked.
         StageScene& s = Stage3();
@@ -102,6 +114,19 @@ protected:
             if (u.m_nClass != 0 && u.m_bOnMap) s.m_vecAllies.push_back(&u);
         s.LinkEventHolders();
         ClearTrace();
+    }
+
+    // A new game, then the stage entered from the world map: up to the
+    // preparation menu, the stage's start pages answered on the way.
+    void EnterStageOnly(const char* linkFile, int32_t clearFlag) {
+        ASSERT_TRUE(StartGame());
+        NewGame();
+        Play.m_nClearFlag = clearFlag;
+        ASSERT_TRUE(LoadStageFile(linkFile));
+        m_driver.Install();
+        SceneMgr.m_nPrevScene = SCENE_WORLDMAP;
+        SceneMgr.m_nScene = SCENE_STAGE;
+        ASSERT_TRUE(RunUntilState(SCENE_STAGE, 1));
     }
 
     StageScene& Stage3() { return static_cast<StageScene&>(*SceneMgr.m_lpStage); }
@@ -140,6 +165,50 @@ std::vector<std::string> Se(std::initializer_list<int> numbers) {
     std::vector<std::string> out;
     for (int n : numbers) out.push_back("se " + std::to_string(n));
     return out;
+}
+
+// The forest's first turn played by keys: the introduction, deployment,
+// Lina's talk with the villager from the unit menu (its shop visited), then
+// Allen's wait at the spring, after which the turn ends by itself.
+TEST_F(SampleEvents, ForestFirstTurnPlayedByKeys) {
+    EnterStageOnly(kForestStageLink, kFlagForestCleared);
+    EXPECT_EQ(m_driver.messages, 2);
+    Allen().m_Stat[STAT_HP].m_nValue = 1;
+    const int32_t money = Play.m_nMoney;
+    m_driver.shopTaps = {'Z', 'Z', 'Z', 'X', kDown, kDown, 'Z'};
+    m_driver.Play(
+        // Deploy Allen on (4, 12), two left of the signpost where the
+        // introduction left the view, and Lina right of him.
+        "tap Z\nwait scene 3 state 2 step 1\ntap Z\nwait scene 3 state 2 step 2\n"
+        "tap Left\ntap Left\ntap Z\ntap X\n"
+        "wait scene 3 state 2 step 1\ntap Right\ntap Z\nwait scene 3 state 2 step 2\n"
+        "tap Right\ntap Z\ntap X\nwait scene 3 state 2 step 1\ntap X\nwait scene 3 state 1\n"
+        // こうりゃくかいし, confirmed.
+        "tap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Z\nwait scene 3 state 7 step 2\n"
+        "tap Up\ntap Z\nwait scene 3 state 9 step 1\n"
+        // Lina (under the cursor) beside the villager: はなす.
+        "tap Z\nwait scene 3 state 10 step 1\ntap Right\ntap Up\ntap Z\n"
+        "wait scene 3 state 10 step 2\ntap Z\nwait scene 3 state 9 step 1\n"
+        // Allen from (4, 12) to the spring at (5, 10): たいき.
+        "tap Left\ntap Left\ntap Down\ntap Z\nwait scene 3 state 10 step 1\n"
+        "tap Right\ntap Up\ntap Up\ntap Z\nwait scene 3 state 10 step 2\ntap Z\n"
+        "wait scene 3 state 22\n");
+    ASSERT_TRUE(RunUntil([&] { return m_driver.ScriptDone(); }))
+        << m_driver.failure << " in state " << State() << " step " << Step();
+    EXPECT_EQ(m_driver.failure, "");
+    EXPECT_EQ(Lina().m_nX, 6);
+    EXPECT_EQ(Lina().m_nY, 11);
+    EXPECT_EQ(Allen().m_nX, 5);
+    EXPECT_EQ(Allen().m_nY, 10);
+    // The talk: its reward, the new candidate for hire, one herb bought.
+    EXPECT_EQ(Play.m_vecVar[kVarVillagerThanked], 1);
+    EXPECT_EQ(Play.m_vecHire.back().m_nIndex, kFriendSora);
+    EXPECT_EQ(Held(kItemHerb), 6);
+    EXPECT_EQ(Play.m_nMoney, money + 300 - vecItem[kItemHerb].m_nPrice);
+    // The spring healed Allen.
+    EXPECT_GT(Allen().m_Stat[STAT_HP].m_nValue, 1);
+    // Two messages of the introduction, three of the talk, one of the spring.
+    EXPECT_EQ(m_driver.messages, 6);
 }
 
 TEST_F(SampleEvents, ForestStartShowsTheIntroductionAndTheSpringAndSignpostRun) {
