@@ -19,7 +19,8 @@ int32_t ActParam(const EventAct& act, int32_t i) {
 std::optional<GridPoint> CursorMoveTarget(const EventAct& act, const MapEvent& event,
                                           const Unit* presentLeader, const StageData& stage) {
     switch (ActParam(act, 0)) {
-        case CURSOR_THIS_EVENT: return GridPoint{event.m_nX, event.m_nY};
+        case CURSOR_THIS_EVENT:
+            return GridPoint{event.m_nX, event.m_nY};
         case CURSOR_LEADER:
             if (!presentLeader) return std::nullopt;
             return GridPoint{presentLeader->m_nX, presentLeader->m_nY};
@@ -29,8 +30,10 @@ std::optional<GridPoint> CursorMoveTarget(const EventAct& act, const MapEvent& e
             const PosGroup& g = stage.m_vecPosGroup[group];
             return GridPoint{g.m_nX, g.m_nY};
         }
-        case CURSOR_COORDS: return GridPoint{ActParam(act, 2), ActParam(act, 3)};
-        default: return std::nullopt;
+        case CURSOR_COORDS:
+            return GridPoint{ActParam(act, 2), ActParam(act, 3)};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -42,7 +45,9 @@ void ChangeMapChips(StageData& stage, const EventAct& act, const MapEvent& event
             for (int32_t y = 0; y < stage.m_nHeight; ++y)
                 for (int32_t x = 0; x < stage.m_nWidth; ++x) ChangeLand(stage, x, y, from, to);
             break;
-        case AREA_EVENT_CELL: ChangeLand(stage, event.m_nX, event.m_nY, from, to); break;
+        case AREA_EVENT_CELL:
+            ChangeLand(stage, event.m_nX, event.m_nY, from, to);
+            break;
         case AREA_POS_GROUP: {
             const int32_t group = ActParam(act, 3);
             if (!stage.m_vecPosGroup.InRange(group)) break;
@@ -50,7 +55,8 @@ void ChangeMapChips(StageData& stage, const EventAct& act, const MapEvent& event
                 ChangeLand(stage, p.x, p.y, from, to);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -2,8 +2,6 @@
 // thread while the game thread waits. Sounds and music go through the event
 // thread's requests; the game thread plays them.
 
-#include "play/stage/stage_scene.h"
-
 #include <array>
 
 #include "data/globals.h"
@@ -19,6 +17,7 @@
 #include "play/stage/event_command_rules.h"
 #include "play/stage/event_message.h"
 #include "play/stage/event_pages.h"
+#include "play/stage/stage_scene.h"
 
 namespace {
 
@@ -31,12 +30,12 @@ void PostToGameThread(int32_t type, int32_t a, std::string name = {}) {
 }  // namespace
 
 const std::array<StageScene::CommandHandler, EVENT_CMD_COUNT> StageScene::kCommands = {
-    &StageScene::CmdNone,        &StageScene::CmdMessage,    &StageScene::CmdWait,
-    &StageScene::CmdMoveCursor,  &StageScene::CmdEnemyGroup, &StageScene::CmdEventVariable,
-    &StageScene::CmdVariable,    &StageScene::CmdMapChip,    &StageScene::CmdEventGraphic,
-    &StageScene::CmdBgm,         &StageScene::CmdStatus,     &StageScene::CmdMoney,
-    &StageScene::CmdItems,       &StageScene::CmdShop,       &StageScene::CmdHireList,
-    &StageScene::CmdParty,       &StageScene::CmdStageClear, &StageScene::CmdGameOver,
+    &StageScene::CmdNone,       &StageScene::CmdMessage,    &StageScene::CmdWait,
+    &StageScene::CmdMoveCursor, &StageScene::CmdEnemyGroup, &StageScene::CmdEventVariable,
+    &StageScene::CmdVariable,   &StageScene::CmdMapChip,    &StageScene::CmdEventGraphic,
+    &StageScene::CmdBgm,        &StageScene::CmdStatus,     &StageScene::CmdMoney,
+    &StageScene::CmdItems,      &StageScene::CmdShop,       &StageScene::CmdHireList,
+    &StageScene::CmdParty,      &StageScene::CmdStageClear, &StageScene::CmdGameOver,
 };
 
 int StageScene::RunEventCommand() {
@@ -57,7 +56,7 @@ int StageScene::CmdMessage() {
     DrawMap();
     DrawUnits();
     DrawEventMessage(m_lpAct->m_vecStrParam.empty() ? std::string_view()
-                                                     : m_lpAct->m_vecStrParam[0].m_str);
+                                                    : m_lpAct->m_vecStrParam[0].m_str);
     return 0;
 }
 
@@ -141,7 +140,8 @@ int StageScene::CmdStatus() {
         CollectTargets(EventScope(), &targets, m_lpUnit, *m_lpEvent, CmdParam(1), CmdParam(2),
                        CmdParam(3));
     }
-    for (Unit* target : targets) ChangeTargetStat(*target, CmdParam(4), CmdParam(5), CmdParam(6) != 0);
+    for (Unit* target : targets)
+        ChangeTargetStat(*target, CmdParam(4), CmdParam(5), CmdParam(6) != 0);
     return 1;
 }
 

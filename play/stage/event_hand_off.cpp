@@ -75,9 +75,13 @@ PageEnd RunPageCommands(PageFrame& frame, size_t count,
         frame.PollInput();
         if (i >= count) return PageEnd::Finished;
         switch (command(i)) {
-            case CommandStep::Again: break;
-            case CommandStep::Next: ++i; break;
-            case CommandStep::EndPage: return PageEnd::Finished;
+            case CommandStep::Again:
+                break;
+            case CommandStep::Next:
+                ++i;
+                break;
+            case CommandStep::EndPage:
+                return PageEnd::Finished;
         }
         frame.Present();
     }

@@ -25,10 +25,14 @@ bool Holds(const Unit* unit, int32_t eventIndex) {
 bool MatchesArea(const EventContext& ctx, const Unit* unit, const MapEvent& event, int32_t area,
                  int32_t group) {
     switch (area) {
-        case AREA_WHOLE_MAP: return IsUnitPresent(ctx, unit);
-        case AREA_EVENT_CELL: return IsAtEventPos(ctx, unit, event);
-        case AREA_POS_GROUP: return IsInPosGroup(ctx, unit, group);
-        default: return false;
+        case AREA_WHOLE_MAP:
+            return IsUnitPresent(ctx, unit);
+        case AREA_EVENT_CELL:
+            return IsAtEventPos(ctx, unit, event);
+        case AREA_POS_GROUP:
+            return IsInPosGroup(ctx, unit, group);
+        default:
+            return false;
     }
 }
 
@@ -127,13 +131,18 @@ bool CollectTargets(const EventContext& ctx, TargetList* list, Unit* unit, const
             const bool enemies = CollectFromList(ctx, list, ctx.enemies, event, area, group);
             return allies || enemies;
         }
-        case TARGET_ALLY: return CollectFromList(ctx, list, ctx.allies, event, area, group);
-        case TARGET_ENEMY: return CollectFromList(ctx, list, ctx.enemies, event, area, group);
-        case TARGET_ACTING: return TestTargetUnit(ctx, list, unit, event, area, group);
-        case TARGET_LEADER: return TestTargetUnit(ctx, list, ctx.leader, event, area, group);
+        case TARGET_ALLY:
+            return CollectFromList(ctx, list, ctx.allies, event, area, group);
+        case TARGET_ENEMY:
+            return CollectFromList(ctx, list, ctx.enemies, event, area, group);
+        case TARGET_ACTING:
+            return TestTargetUnit(ctx, list, unit, event, area, group);
+        case TARGET_LEADER:
+            return TestTargetUnit(ctx, list, ctx.leader, event, area, group);
         case TARGET_HOLDER:
             return TestTargetUnit(ctx, list, EventHolder(ctx, event), event, area, group);
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -210,7 +219,8 @@ std::optional<std::string> FindSpecialCommand(const EventContext& ctx, Unit* uni
     for (const MapEvent& event : ctx.stage->m_vecMapEvent) {
         for (const EventPage& page : event.m_vecPage) {
             if (!CheckPageConditions(ctx, page, event)) continue;
-            if (page.m_nTrigger != TRIGGER_ALLY_SPECIAL && page.m_nTrigger != TRIGGER_HOLDER_SPECIAL) {
+            if (page.m_nTrigger != TRIGGER_ALLY_SPECIAL &&
+                page.m_nTrigger != TRIGGER_HOLDER_SPECIAL) {
                 continue;
             }
             if (!TestPageTargets(ctx, unit, event, page, nullptr)) continue;
@@ -252,7 +262,8 @@ void LinkEventHolders(const EventContext& ctx) {
             Unit* u = ctx.enemies[i];
             if (!standsOnEvent(u)) continue;
             // One holder only: the ally would otherwise go on dragging the event.
-            if (allyHolder && allyHolder->m_nHeldEvent == e) allyHolder->m_nHeldEvent = NO_HELD_EVENT;
+            if (allyHolder && allyHolder->m_nHeldEvent == e)
+                allyHolder->m_nHeldEvent = NO_HELD_EVENT;
             u->m_nHeldEvent = e;
             event.m_Holder = HolderLink{HolderLink::ENEMY, static_cast<int32_t>(i)};
             break;

@@ -18,7 +18,7 @@
 #include "data/stage_data.h"
 
 struct EventContext {
-    StageData* stage = nullptr;  // its map events and position groups
+    StageData* stage = nullptr;                         // its map events and position groups
     const CheckedVector<int32_t>* variables = nullptr;  // the game variables
     // The party members on the map when the battle phase started, in pool order.
     std::span<Unit* const> allies;

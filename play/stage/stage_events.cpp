@@ -2,12 +2,11 @@
 // an action's end and a turn's start, the special command offer, the holder
 // links, and the event thread's body for one page.
 
-#include "play/stage/stage_scene.h"
-
 #include "data/globals.h"
 #include "engine/util/thread.h"
 #include "play/scene_manager.h"
 #include "play/stage/event_hand_off.h"
+#include "play/stage/stage_scene.h"
 
 EventContext StageScene::EventScope() {
     EventContext ctx;
@@ -74,7 +73,8 @@ int StageScene::RunActionEndEvents(Unit* unit) {
 }
 
 int StageScene::RunTurnStartEvents(int32_t side) {
-    if (RunEvents(nullptr, side == 0 ? TRIGGER_ALLY_TURN_START : TRIGGER_ENEMY_TURN_START)) return 1;
+    if (RunEvents(nullptr, side == 0 ? TRIGGER_ALLY_TURN_START : TRIGGER_ENEMY_TURN_START))
+        return 1;
     if (RunEvents(nullptr, TRIGGER_ANY_TURN_START)) return 1;
     return 0;
 }

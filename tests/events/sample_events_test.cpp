@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-#include "data/globals.h"
 #include "app/harness/harness.h"
+#include "data/globals.h"
 #include "engine/input/globals.h"
 #include "platform/input_state.h"
 #include "platform/sjis.h"
@@ -109,7 +109,8 @@ protected:
         // deployment squares, the holders linked.
         StageScene& s = Stage3();
         const PosGroup& deploy = Stage.m_vecPosGroup[Stage.m_nDeployGroup];
-        for (int32_t slot = 0; slot < 2; ++slot) ASSERT_TRUE(s.DeployUnit(&vecParty[slot], deploy.m_vecPoint[slot]));
+        for (int32_t slot = 0; slot < 2; ++slot)
+            ASSERT_TRUE(s.DeployUnit(&vecParty[slot], deploy.m_vecPoint[slot]));
         for (FriendUnit& u : vecParty)
             if (u.m_nClass != 0 && u.m_bOnMap) s.m_vecAllies.push_back(&u);
         s.LinkEventHolders();
@@ -268,7 +269,8 @@ TEST_F(SampleEvents, ForestVillagerTalksRewardsHiresAndOpensHisShop) {
     EXPECT_EQ(Play.m_nMoney, money + 300 - vecItem[kItemHerb].m_nPrice);
     std::vector<int32_t> camp;
     for (const ItemSlot& g : Play.m_vecShopGoods) camp.push_back(g.m_nItem);
-    EXPECT_EQ(camp, (std::vector<int32_t>{kItemHerb, kItemSpringWater, kItemEther, kItemLeatherArmour}));
+    EXPECT_EQ(camp,
+              (std::vector<int32_t>{kItemHerb, kItemSpringWater, kItemEther, kItemLeatherArmour}));
     // Three messages, then the shop's sounds, all played by the game thread.
     EXPECT_EQ(Sounds(), Se({5, 5, 5, 1, 1, 6, 2, 0, 0, 1}));
 

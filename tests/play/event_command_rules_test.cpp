@@ -106,19 +106,14 @@ TEST(EventCommandRules, StatusChangesKeepHpAboveZeroAndSpInRange) {
         int32_t hp, sp;  // after, from HP 50 of 101 and SP 7 of 30
     };
     const Case cases[] = {
-        {STAT_HP, 20, false, 70, 7},
-        {STAT_HP, 80, false, 101, 7},
-        {STAT_HP, -80, false, 1, 7},  // an event never fells a unit
-        {STAT_HP, 50, true, 101, 7},
-        {STAT_HP, -25, true, 25, 7},  // 25.25 rounds to 25
-        {STAT_HP, -49, true, 1, 7},  // 49.49 -> 49
-        {STAT_SP, -10, false, 50, 0},
-        {STAT_SP, 5, true, 50, 9},   // 1.5 -> 2
-        {STAT_SP, -5, true, 50, 5},  // -1.5 -> -2
-        {STAT_SP, 100, false, 50, 30},
-        {STAT_ATTACK, 10, false, 50, 7},
-        {-1, 10, false, 50, 7},
-        {9, 10, false, 50, 7},
+        {STAT_HP, 20, false, 70, 7},   {STAT_HP, 80, false, 101, 7},
+        {STAT_HP, -80, false, 1, 7},                                 // an event never fells a unit
+        {STAT_HP, 50, true, 101, 7},   {STAT_HP, -25, true, 25, 7},  // 25.25 rounds to 25
+        {STAT_HP, -49, true, 1, 7},                                  // 49.49 -> 49
+        {STAT_SP, -10, false, 50, 0},  {STAT_SP, 5, true, 50, 9},    // 1.5 -> 2
+        {STAT_SP, -5, true, 50, 5},                                  // -1.5 -> -2
+        {STAT_SP, 100, false, 50, 30}, {STAT_ATTACK, 10, false, 50, 7},
+        {-1, 10, false, 50, 7},        {9, 10, false, 50, 7},
     };
     for (const Case& c : cases) {
         FriendUnit u;

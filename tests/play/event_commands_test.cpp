@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/variables.h"
-#include "play/command_effects.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
+#include "play/command_effects.h"
 #include "play/stage/event_message.h"
 #include "tests/play/stage_event_fixture.h"
 
@@ -68,13 +68,10 @@ TEST_F(EventCommands, MoveCursorToEachTarget) {
         int32_t col, row;  // the cursor entry afterwards (from 5,5)
     };
     const Case cases[] = {
-        {{CURSOR_THIS_EVENT, 1, 0, 0}, true, 7, 8},
-        {{CURSOR_LEADER, 1, 0, 0}, true, 2, 2},
-        {{CURSOR_LEADER, 1, 0, 0}, false, 5, 5},
-        {{CURSOR_POS_GROUP, 2, 0, 0}, true, 1, 1},
+        {{CURSOR_THIS_EVENT, 1, 0, 0}, true, 7, 8}, {{CURSOR_LEADER, 1, 0, 0}, true, 2, 2},
+        {{CURSOR_LEADER, 1, 0, 0}, false, 5, 5},    {{CURSOR_POS_GROUP, 2, 0, 0}, true, 1, 1},
         {{CURSOR_POS_GROUP, 3, 0, 0}, true, 5, 5},  // no such group
-        {{CURSOR_COORDS, 1, 15, 11}, true, 15, 11},
-        {{9, 1, 15, 11}, true, 5, 5},
+        {{CURSOR_COORDS, 1, 15, 11}, true, 15, 11}, {{9, 1, 15, 11}, true, 5, 5},
     };
     for (const Case& c : cases) {
         Scene().SetCursor(5, 5);
@@ -137,7 +134,8 @@ TEST_F(EventCommands, EnemyGroupOnAFullMapLeavesTheEnemyOff) {
     StageScene& s = Scene();
     for (int32_t y = 0; y < 15; ++y)
         for (int32_t x = 0; x < 20; ++x)
-            if (!s.GetUnitAt(x, y)) s.m_vecOccupancy[static_cast<size_t>(CellIndex(x, y))] = &Member(5);
+            if (!s.GetUnitAt(x, y))
+                s.m_vecOccupancy[static_cast<size_t>(CellIndex(x, y))] = &Member(5);
     RunCommand(MakeAct(CMD_ENEMY_GROUP, {2, 1}));
     EXPECT_EQ(s.m_vecGroupOn[2], 1);
     EXPECT_EQ(Enemy(2).m_bOnMap, 0);
@@ -282,11 +280,21 @@ TEST_F(EventCommands, ShopIsLeftOnlyByItsLeaveEntryAndStocksTheCampShop) {
     beforeCall = [&](int call) {
         depthInShop = std::max(depthInShop, MenuCursor.Depth());
         switch (call) {
-            case 2: Press(CANCEL); break;               // does not leave the stage shop
-            case 3: Press(0, PAD_DOWN); break;
-            case 4: Press(0, PAD_DOWN); break;
-            case 5: Press(DECIDE); break;                // でる
-            default: Press(0); break;
+            case 2:
+                Press(CANCEL);
+                break;  // does not leave the stage shop
+            case 3:
+                Press(0, PAD_DOWN);
+                break;
+            case 4:
+                Press(0, PAD_DOWN);
+                break;
+            case 5:
+                Press(DECIDE);
+                break;  // でる
+            default:
+                Press(0);
+                break;
         }
     };
     EXPECT_EQ(RunCommand(shop), 5);
@@ -301,8 +309,8 @@ TEST_F(EventCommands, ShopIsLeftOnlyByItsLeaveEntryAndStocksTheCampShop) {
     EXPECT_EQ(goods, (std::vector<int32_t>{3, 1}));
     // Every sound went to the game thread, in order.
     EXPECT_EQ(Simple(TakeRequests()), (std::vector<Request>{{kRequestSound, SE_CURSOR, ""},
-                                                           {kRequestSound, SE_CURSOR, ""},
-                                                           {kRequestSound, SE_DECIDE, ""}}));
+                                                            {kRequestSound, SE_CURSOR, ""},
+                                                            {kRequestSound, SE_DECIDE, ""}}));
     EXPECT_TRUE(Trace().empty());  // and none was played here
 }
 
@@ -327,8 +335,8 @@ protected:
         // Class 1: party cell (64, 64); class 2: (0, 96); enemies one cell right.
         const struct {
             int32_t x, y, sx, sy;
-        } sprites[] = {{2, 2, 64, 64}, {3, 2, 0, 96}, {4, 2, 64, 64}, {10, 5, 32, 96},
-                       {12, 6, 32, 96}};
+        } sprites[] = {
+            {2, 2, 64, 64}, {3, 2, 0, 96}, {4, 2, 64, 64}, {10, 5, 32, 96}, {12, 6, 32, 96}};
         for (const auto& s : sprites)
             ref.Cell((s.x + 4) * 32, (s.y + 2) * 32, UnitMapSheet(), s.sx, s.sy, 32, 32);
         ref.Cell((2 + 4) * 32 + 16, (2 + 2) * 32, AccessorySheet(), 64, 16, 16, 16);  // the leader
@@ -339,7 +347,9 @@ TEST_P(EventCommandPictures, MessageOverTheMap) {
     ASSERT_TRUE(StartGame(GetParam()));
     EXPECT_TRUE(Matches(
         "event-message-map",
-        [this] { RunCommand(MakeAct(CMD_MESSAGE, {}, sjis::SJ("てきが　あらわれた！").c_str()), 1); },
+        [this] {
+            RunCommand(MakeAct(CMD_MESSAGE, {}, sjis::SJ("てきが　あらわれた！").c_str()), 1);
+        },
         [](GameReference& ref) {
             Units(ref);
             ref.Frame(kMessageX, kMessageY, kMessageW, kMessageH);

@@ -275,7 +275,9 @@ TEST_F(EventHandOffThreads, CloseBetweenShortPagesStartsNoFurtherPage) {
         const int pagesAtRelease = pages;
         const int presentsAtRelease = frame.presents;
         EXPECT_TRUE(StaysFalse(
-            [&] { return pages.load() != pagesAtRelease || frame.presents.load() != presentsAtRelease; },
+            [&] {
+                return pages.load() != pagesAtRelease || frame.presents.load() != presentsAtRelease;
+            },
             5ms))
             << round;
         EXPECT_FALSE(pageRunning.load()) << round;

@@ -206,31 +206,28 @@ TEST_F(EventPagesTest, PageTargets) {
     const Case cases[] = {
         {"no area: nobody needed", AREA_NONE, TARGET_ALLY, 0, 0, 0, 0, "", "", "", true, "keep"},
         {"whole map, allies", AREA_WHOLE_MAP, TARGET_ALLY, 0, 0, 0, 0, "", "", "", true, "a0 a1"},
-        {"whole map, enemies", AREA_WHOLE_MAP, TARGET_ENEMY, 0, 0, 0, 0, "", "", "", true,
-         "e0 e2"},
+        {"whole map, enemies", AREA_WHOLE_MAP, TARGET_ENEMY, 0, 0, 0, 0, "", "", "", true, "e0 e2"},
         {"whole map, anyone: allies first", AREA_WHOLE_MAP, TARGET_ANY, 0, 0, 0, 0, "", "", "",
          true, "a0 a1 e0 e2"},
-        {"group 1: the switched-off enemy is not there", AREA_POS_GROUP, TARGET_ANY, 0, 1, 0, 0,
-         "", "", "", true, "a0 e0"},
+        {"group 1: the switched-off enemy is not there", AREA_POS_GROUP, TARGET_ANY, 0, 1, 0, 0, "",
+         "", "", true, "a0 e0"},
         {"group 2, enemies", AREA_POS_GROUP, TARGET_ENEMY, 0, 2, 0, 0, "", "", "", true, "e2"},
         {"group 0 is empty", AREA_POS_GROUP, TARGET_ANY, 0, 0, 0, 0, "", "", "", false, ""},
-        {"a group the stage lacks", AREA_POS_GROUP, TARGET_ANY, 0, 3, 0, 0, "", "", "", false,
-         ""},
+        {"a group the stage lacks", AREA_POS_GROUP, TARGET_ANY, 0, 3, 0, 0, "", "", "", false, ""},
         {"event cell, ally there", AREA_EVENT_CELL, TARGET_ALLY, 0, 0, 2, 2, "", "", "", true,
          "a1"},
-        {"event cell, the fallen ally", AREA_EVENT_CELL, TARGET_ALLY, 0, 0, 3, 3, "", "", "",
-         false, ""},
+        {"event cell, the fallen ally", AREA_EVENT_CELL, TARGET_ALLY, 0, 0, 3, 3, "", "", "", false,
+         ""},
         {"event cell, enemy asked, ally there", AREA_EVENT_CELL, TARGET_ENEMY, 0, 0, 2, 2, "", "",
          "", false, ""},
-        {"acting unit on the cell", AREA_EVENT_CELL, TARGET_ACTING, 0, 0, 7, 7, "e2", "", "",
-         true, "e2"},
+        {"acting unit on the cell", AREA_EVENT_CELL, TARGET_ACTING, 0, 0, 7, 7, "e2", "", "", true,
+         "e2"},
         {"acting unit elsewhere", AREA_EVENT_CELL, TARGET_ACTING, 0, 0, 7, 7, "a0", "", "", false,
          ""},
         {"no acting unit", AREA_WHOLE_MAP, TARGET_ACTING, 0, 0, 0, 0, "", "", "", false, ""},
-        {"acting unit off the map", AREA_WHOLE_MAP, TARGET_ACTING, 0, 0, 0, 0, "a3", "", "",
-         false, ""},
-        {"leader in group 2", AREA_POS_GROUP, TARGET_LEADER, 0, 2, 0, 0, "", "a1", "", true,
-         "a1"},
+        {"acting unit off the map", AREA_WHOLE_MAP, TARGET_ACTING, 0, 0, 0, 0, "a3", "", "", false,
+         ""},
+        {"leader in group 2", AREA_POS_GROUP, TARGET_LEADER, 0, 2, 0, 0, "", "a1", "", true, "a1"},
         {"no leader", AREA_WHOLE_MAP, TARGET_LEADER, 0, 0, 0, 0, "", "", "", false, ""},
         {"holder anywhere", AREA_WHOLE_MAP, TARGET_HOLDER, 0, 0, 0, 0, "", "", "e0", true, "e0"},
         {"holder whose group is off", AREA_WHOLE_MAP, TARGET_HOLDER, 0, 0, 0, 0, "", "", "e1",
@@ -238,12 +235,12 @@ TEST_F(EventPagesTest, PageTargets) {
         {"no holder", AREA_WHOLE_MAP, TARGET_HOLDER, 0, 0, 0, 0, "", "", "", false, ""},
         {"unknown side", AREA_WHOLE_MAP, 6, 0, 0, 0, 0, "a0", "a0", "a0", false, ""},
         {"unknown area", 4, TARGET_ANY, 0, 0, 0, 0, "", "", "", false, ""},
-        {"none there: runs, lists nobody", AREA_EVENT_CELL, TARGET_ANY, PRESENCE_NONE, 0, 9, 0,
-         "", "", "", true, ""},
-        {"someone there: does not run", AREA_WHOLE_MAP, TARGET_ALLY, PRESENCE_NONE, 0, 0, 0, "",
-         "", "", false, ""},
-        {"nobody asked, absent: holds", AREA_NONE, TARGET_ALLY, PRESENCE_NONE, 0, 0, 0, "", "",
-         "", true, "keep"},
+        {"none there: runs, lists nobody", AREA_EVENT_CELL, TARGET_ANY, PRESENCE_NONE, 0, 9, 0, "",
+         "", "", true, ""},
+        {"someone there: does not run", AREA_WHOLE_MAP, TARGET_ALLY, PRESENCE_NONE, 0, 0, 0, "", "",
+         "", false, ""},
+        {"nobody asked, absent: holds", AREA_NONE, TARGET_ALLY, PRESENCE_NONE, 0, 0, 0, "", "", "",
+         true, "keep"},
     };
     for (const Case& c : cases) {
         EventPage page = PageOn(0);
@@ -254,8 +251,8 @@ TEST_F(EventPagesTest, PageTargets) {
         MapEvent ev = EventAt(c.eventX, c.eventY, {page});
         if (Unit* h = UnitByName(c.holder)) {
             const bool isEnemy = c.holder[0] == 'e';
-            ev.m_Holder = HolderLink{isEnemy ? HolderLink::ENEMY : HolderLink::PARTY,
-                                     c.holder[1] - '0'};
+            ev.m_Holder =
+                HolderLink{isEnemy ? HolderLink::ENEMY : HolderLink::PARTY, c.holder[1] - '0'};
             h->m_nHeldEvent = 0;
         }
         leader = UnitByName(c.leader);
@@ -280,8 +277,8 @@ TEST_F(EventPagesTest, HolderTimingsNeedAHeldEvent) {
         bool canFire;
         bool ruleHolds;
     };
-    party[0].m_nHeldEvent = 1;      // a0 holds event 1
-    enemyUnits[2].m_nHeldEvent = 0; // e2 holds event 0
+    party[0].m_nHeldEvent = 1;       // a0 holds event 1
+    enemyUnits[2].m_nHeldEvent = 0;  // e2 holds event 0
     const Case cases[] = {
         {TRIGGER_ALLY_ACTION_END, "", "", "", 4, true, true},
         {TRIGGER_STAGE_START, "", "", "", 0, true, true},
@@ -299,9 +296,9 @@ TEST_F(EventPagesTest, HolderTimingsNeedAHeldEvent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timing " << c.timing << " event " << c.eventIndex);
-        EXPECT_EQ(TimingCanFire(c.timing, UnitByName(c.unit), UnitByName(c.ally),
-                                UnitByName(c.enemy)),
-                  c.canFire);
+        EXPECT_EQ(
+            TimingCanFire(c.timing, UnitByName(c.unit), UnitByName(c.ally), UnitByName(c.enemy)),
+            c.canFire);
         EXPECT_EQ(HolderRuleHolds(c.timing, c.eventIndex, UnitByName(c.unit), UnitByName(c.ally),
                                   UnitByName(c.enemy)),
                   c.ruleHolds);
@@ -365,8 +362,7 @@ TEST_F(EventPagesTest, FiringRunsAtMostOnePagePerEventInEventOrder) {
 
 TEST_F(EventPagesTest, FiringStopsAtAStageResultAQuitOrThePageLimit) {
     EventPage start = PageOn(TRIGGER_ANY_TURN_END);
-    stage.m_vecMapEvent = {EventAt(0, 0, {start}), EventAt(0, 0, {start}),
-                           EventAt(0, 0, {start})};
+    stage.m_vecMapEvent = {EventAt(0, 0, {start}), EventAt(0, 0, {start}), EventAt(0, 0, {start})};
     TargetList list;
     int pages = 0;
     auto clearAtSecond = [&](const PageChoice&) { return ++pages == 2 ? 1 : 0; };
@@ -379,17 +375,17 @@ TEST_F(EventPagesTest, FiringStopsAtAStageResultAQuitOrThePageLimit) {
 
     pages = 0;
     auto gameOver = [&](const PageChoice&) { return ++pages, 2; };
-    EXPECT_EQ(FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list, gameOver,
-                         nullptr),
-              2);
+    EXPECT_EQ(
+        FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list, gameOver, nullptr),
+        2);
     EXPECT_EQ(pages, 1);
 
     // A close during the first page: the second never starts.
     bool closing = false;
     pages = 0;
     auto closeInPage = [&](const PageChoice&) { return ++pages, closing = true, 0; };
-    EXPECT_EQ(FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list,
-                         closeInPage, [&] { return closing; }),
+    EXPECT_EQ(FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list, closeInPage,
+                         [&] { return closing; }),
               0);
     EXPECT_EQ(pages, 1);
 
@@ -402,9 +398,9 @@ TEST_F(EventPagesTest, FiringStopsAtAStageResultAQuitOrThePageLimit) {
         stage.m_vecMapEvent[0].m_bDone = 0;
         return false;
     };
-    EXPECT_EQ(FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list, count,
-                         clearDone),
-              0);
+    EXPECT_EQ(
+        FireTiming(Ctx(), nullptr, TRIGGER_ANY_TURN_END, nullptr, nullptr, list, count, clearDone),
+        0);
     EXPECT_EQ(runs, kMaxPagesPerFiring);
 }
 
@@ -468,10 +464,10 @@ TEST_F(EventPagesTest, SpecialCommandNameIsCutAtACharacterBoundary) {
         {std::string(29, 'x') + kana + "y", std::string(29, 'x') + kana},
         // The double-byte character at bytes 30 and 31 would be split.
         {std::string(30, 'x') + kana, std::string(30, 'x')},
-        {kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana +
-             kana + kana + kana + kana + kana,
-         kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana +
-             kana + kana + kana},
+        {kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana +
+             kana + kana + kana + kana,
+         kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana + kana +
+             kana + kana},
     };
     for (const Case& c : cases) {
         EventPage special = PageOn(TRIGGER_ALLY_SPECIAL);

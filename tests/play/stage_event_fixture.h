@@ -191,9 +191,7 @@ private:
         s.m_vecReachGrid.assign(cells, 0);
         s.m_vecFreeGrid.assign(cells, 0);
         s.m_vecGroupOn[1] = 1;
-        const struct {
-            int32_t x, y, group;
-        } enemies[] = {{10, 5, 0}, {12, 6, 1}, {3, 2, 2}};
+        const struct { int32_t x, y, group; } enemies[] = {{10, 5, 0}, {12, 6, 1}, {3, 2, 2}};
         for (const auto& e : enemies) {
             EnemyUnit unit;
             unit.m_nClass = 2;

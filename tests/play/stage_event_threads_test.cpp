@@ -92,9 +92,9 @@ TEST_F(StageEventThreads, MusicOfAPagesFirstAndLastFramesAndTheLastMessageSoundA
         m_polls.polls = 0;
         m_polls.decideOnPoll = 4;
         EXPECT_EQ(Scene().RunEvents(nullptr, TRIGGER_ALLY_TURN_START), 0);
-        EXPECT_EQ(Trace(), (std::vector<std::string>{"bgm file 2 first.mid", "bgm play 0 2",
-                                                     "bgm file 2 last.mid", "bgm play 0 2",
-                                                     "se 5"}))
+        EXPECT_EQ(Trace(),
+                  (std::vector<std::string>{"bgm file 2 first.mid", "bgm play 0 2",
+                                            "bgm file 2 last.mid", "bgm play 0 2", "se 5"}))
             << "round " << round;
         EXPECT_EQ(Play.m_strBgm[0], "last.mid");
         EXPECT_FALSE(SceneMgr.m_bEventPageRunning.load());
