@@ -1,6 +1,7 @@
 #include "play/scene_factory.h"
 
 #include "engine/util/log.h"
+#include "play/battle/battle_scene.h"
 #include "play/camp/camp_scene.h"
 #include "play/stage/stage_scene.h"
 #include "play/title/title_scene.h"
@@ -12,6 +13,7 @@ std::unique_ptr<Scene> CreateScene(int32_t id) {
         case SCENE_CAMP: return std::make_unique<CampScene>();
         case SCENE_WORLDMAP: return std::make_unique<WorldMapScene>();
         case SCENE_STAGE: return std::make_unique<StageScene>();
+        case SCENE_BATTLE: return std::make_unique<BattleScene>();
         default: break;
     }
     ReportLog("Scene : scene %d is not available", id);

@@ -34,25 +34,14 @@ bool Limited(const Mover& m, bool noStepLimit) { return !m.flat && !noStepLimit;
 int32_t SearchGoal(const StageBoard& b, const Mover& m, bool limited, int32_t sx, int32_t sy,
                    int32_t gx, int32_t gy, std::vector<int32_t>& path) {
     Zero(path, b.Cells());
-    int32_t found = -1;
-    auto enter = [&](int32_t x, int32_t y, int32_t r) {
-        if (found >= r || r < 0) return Visit::Stop;
-        const size_t c = At(b, x, y);
-        if (r < path[c] || b.impassable[c]) return Visit::Stop;
-        path[c] = r + 1;
-        if (x == gx && y == gy) {
-            found = std::max(found, r);
-            return Visit::Stop;
-        }
-        return Visit::Expand;
-    };
-    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny, int32_t r) -> std::optional<int32_t> {
+    auto admit = [&](int32_t x, int32_t y) { return !b.BlockedAt(x, y); };
+    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
         const int32_t cost = StepCost(b, m, nx, ny);
         if (limited && cost > m.move && !(nx == gx && ny == gy)) return std::nullopt;
-        return wrap::Sub(r, cost);
+        return cost;
     };
-    WalkDepthFirst(b, sx, sy, kSearchStart, enter, step);
-    return found;
+    const GridPoint goal{gx, gy};
+    return FloodMostLeft(b, sx, sy, kSearchStart, admit, step, path, &goal);
 }
 
 // approach := the cells the mover reaches from (gx, gy) under the per-step
@@ -60,18 +49,13 @@ int32_t SearchGoal(const StageBoard& b, const Mover& m, bool limited, int32_t sx
 void FloodRegion(const StageBoard& b, const Mover& m, int32_t gx, int32_t gy,
                  std::vector<int32_t>& approach) {
     Zero(approach, b.Cells());
-    auto enter = [&](int32_t x, int32_t y, int32_t r) {
-        const size_t c = At(b, x, y);
-        if (r < 0 || r < approach[c] || b.impassable[c]) return Visit::Stop;
-        approach[c] = r + 1;
-        return Visit::Expand;
-    };
-    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny, int32_t r) -> std::optional<int32_t> {
+    auto admit = [&](int32_t x, int32_t y) { return !b.BlockedAt(x, y); };
+    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
         const int32_t cost = b.CostAt(nx, ny);
         if (cost > m.move) return std::nullopt;
-        return wrap::Sub(r, cost);
+        return cost;
     };
-    WalkDepthFirst(b, gx, gy, kSearchStart, enter, step);
+    FloodMostLeft(b, gx, gy, kSearchStart, admit, step, approach);
 }
 
 // The cell of the region nearest to (sx, sy) by its offsets, ties going to
@@ -148,18 +132,13 @@ void CalcPathField(const StageBoard& board, const Mover& mover, bool noStepLimit
     if (!board.Inside(ux, uy)) return;
     Zero(path, board.Cells());
     const bool limited = Limited(mover, noStepLimit);
-    auto enter = [&](int32_t x, int32_t y, int32_t r) {
-        const size_t c = At(board, x, y);
-        if (r < path[c] || board.impassable[c]) return Visit::Stop;
-        path[c] = r + 1;
-        return Visit::Expand;
-    };
-    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny, int32_t r) -> std::optional<int32_t> {
+    auto admit = [&](int32_t x, int32_t y) { return !board.BlockedAt(x, y); };
+    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
         const int32_t cost = StepCost(board, mover, nx, ny);
         if (limited && cost > mover.move) return std::nullopt;
-        return wrap::Sub(r, cost);
+        return cost;
     };
-    WalkDepthFirst(board, gx, gy, kSearchStart, enter, step);
+    FloodMostLeft(board, gx, gy, kSearchStart, admit, step, path);
     for (int32_t& v : path) v = 1000000 - v;
 }
 

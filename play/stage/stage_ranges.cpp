@@ -24,18 +24,16 @@ void CalcMoveRange(const StageBoard& board, const Mover& mover, int32_t x, int32
                    std::vector<int32_t>& grid) {
     if (!board.Inside(x, y)) return;
     Zero(grid, board.Cells());
-    auto enter = [&](int32_t cx, int32_t cy, int32_t r) {
+    // Impassable land and a present unit of the other side stop the walk.
+    auto admit = [&](int32_t cx, int32_t cy) {
         const size_t c = At(board, cx, cy);
-        if (r < 0 || r < grid[c] || board.impassable[c]) return Visit::Stop;
         const Unit* there = board.unit[c];
-        if (there && there->m_nSide != mover.side) return Visit::Stop;
-        grid[c] = wrap::Add(r, 1);
-        return Visit::Expand;
+        return !board.impassable[c] && !(there && there->m_nSide != mover.side);
     };
-    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny, int32_t r) -> std::optional<int32_t> {
-        return wrap::Sub(r, mover.flat ? 1 : board.CostAt(nx, ny));
+    auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
+        return mover.flat ? 1 : board.CostAt(nx, ny);
     };
-    WalkDepthFirst(board, x, y, mover.move, enter, step);
+    FloodMostLeft(board, x, y, mover.move, admit, step, grid);
 }
 
 void CalcAttackRange(const StageBoard& board, const Mover& mover, int32_t x, int32_t y,

@@ -230,3 +230,157 @@ TEST(SearchOrder, TheNearestFreeCellIsThePlainSearchsChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The floods exactly as described, as plain recursions: the cheapest-first
+// floods must leave what these leave.
+struct PlainFloods {
+    const StageBoard& b;
+    const Mover& m;
+
+    static constexpr int32_t kDx[4] = {0, 0, -1, 1};
+    static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
+
+    int32_t Cost(int32_t x, int32_t y) const { return m.flat ? 1 : b.CostAt(x, y); }
+    size_t At(int32_t x, int32_t y) const { return static_cast<size_t>(b.Index(x, y)); }
+
+    void Move(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& grid) const {
+        const size_t c = At(x, y);
+        const Unit* there = b.unit[c];
+        if (r < 0 || r < grid[c] || b.impassable[c] || (there && there->m_nSide != m.side)) return;
+        grid[c] = r + 1;
+        for (int d = 0; d < 4; ++d)
+            if (b.Inside(x + kDx[d], y + kDy[d])) Move(x + kDx[d], y + kDy[d], r - Cost(x + kDx[d], y + kDy[d]), grid);
+    }
+
+    // The path-cost search toward (gx, gy); found is the best points left there.
+    void Goal(int32_t x, int32_t y, int32_t r, bool limited, int32_t gx, int32_t gy, std::vector<int32_t>& grid,
+              int32_t& found) const {
+        if (found >= r || r < 0) return;
+        const size_t c = At(x, y);
+        if (r < grid[c] || b.impassable[c]) return;
+        grid[c] = r + 1;
+        if (x == gx && y == gy) {
+            found = std::max(found, r);
+            return;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int32_t nx = x + kDx[d], ny = y + kDy[d];
+            if (!b.Inside(nx, ny)) continue;
+            const int32_t cost = Cost(nx, ny);
+            if (limited && cost > m.move && !(nx == gx && ny == gy)) continue;
+            Goal(nx, ny, r - cost, limited, gx, gy, grid, found);
+        }
+    }
+
+    // Floods without a goal, under the limit when limited.
+    void Field(int32_t x, int32_t y, int32_t r, bool limited, std::vector<int32_t>& grid) const {
+        const size_t c = At(x, y);
+        if (r < 0 || r < grid[c] || b.impassable[c]) return;
+        grid[c] = r + 1;
+        for (int d = 0; d < 4; ++d) {
+            const int32_t nx = x + kDx[d], ny = y + kDy[d];
+            if (!b.Inside(nx, ny)) continue;
+            const int32_t cost = Cost(nx, ny);
+            if (limited && cost > m.move) continue;
+            Field(nx, ny, r - cost, limited, grid);
+        }
+    }
+
+    void Approach(int32_t x, int32_t y, int32_t r, int32_t sx, int32_t sy, const std::vector<int32_t>& region,
+                  std::vector<int32_t>& seen, int32_t& bestE, int32_t& bestV, GridPoint& best) const {
+        const size_t c = At(x, y);
+        if (seen[c]) return;
+        seen[c] = 1;
+        if (r < 0) return;
+        if (region[c] > 0) {
+            const int32_t e = std::abs(x - sx) + std::abs(y - sy), v = 1000000 - region[c];
+            if (e < bestE || (e == bestE && v < bestV)) {
+                bestE = e;
+                bestV = v;
+                best = {x, y};
+            }
+            return;
+        }
+        for (int d = 0; d < 4; ++d)
+            if (b.Inside(x + kDx[d], y + kDy[d]))
+                Approach(x + kDx[d], y + kDy[d], r - b.CostAt(x + kDx[d], y + kDy[d]), sx, sy, region, seen, bestE,
+                         bestV, best);
+    }
+
+    PathCost Cost(bool noStepLimit, int32_t gx, int32_t gy, int32_t sx, int32_t sy) const {
+        PathCost pc;
+        const size_t n = b.Cells();
+        const bool limited = !m.flat && !noStepLimit;
+        std::vector<int32_t> grid(n, 0);
+        int32_t found = -1;
+        Goal(sx, sy, 999999, limited, gx, gy, grid, found);
+        if (found >= 0 || !limited) {
+            pc.cost = found < 0 ? -1 : 1000000 - found;
+            return pc;
+        }
+        std::vector<int32_t> region(n, 0), seen(n, 0);
+        Field(gx, gy, 999999, true, region);
+        int32_t bestE = 999999, bestV = 999999;
+        GridPoint best{-1, -1};
+        Approach(sx, sy, 999999, sx, sy, region, seen, bestE, bestV, best);
+        if (best.x < 0) {
+            pc.cost = 999998;
+            return pc;
+        }
+        pc.approach = best;
+        std::fill(grid.begin(), grid.end(), 0);
+        found = -1;
+        Goal(best.x, best.y, 999999, true, gx, gy, grid, found);
+        pc.cost = found < 0 ? 99999 : 1100000 - found;
+        return pc;
+    }
+};
+
+TEST(SearchOrder, TheCheapestFirstFloodsLeaveWhatThePlainWalksLeave) {
+    platform::GameRandom().Seed(17);
+    for (int trial = 0; trial < 400; ++trial) {
+        RandomBoard r = MakeRandomBoard();
+        // Costs up to 5, so that the per-step limit bites.
+        for (int32_t& c : r.board.cost) c = 1 + platform::Rand() % 5;
+        const PlainFloods plain{r.board, r.mover};
+        const size_t n = r.board.Cells();
+
+        std::vector<int32_t> expected(n, 0), actual;
+        plain.Move(r.at.x, r.at.y, r.mover.move, expected);
+        CalcMoveRange(r.board, r.mover, r.at.x, r.at.y, actual);
+        ASSERT_EQ(actual, expected) << "move range, trial " << trial;
+
+        const GridPoint target{platform::Rand() % r.board.width, platform::Rand() % r.board.height};
+        const bool noStepLimit = platform::Rand() % 3 == 0;
+        PathGrids grids;
+        const PathCost want = plain.Cost(noStepLimit, r.at.x, r.at.y, target.x, target.y);
+        const PathCost got = CalcPathCost(r.board, r.mover, noStepLimit, r.at.x, r.at.y, target.x, target.y, grids);
+        ASSERT_EQ(got.cost, want.cost) << "path cost, trial " << trial;
+        ASSERT_EQ(got.approach, want.approach) << "approach, trial " << trial;
+
+        std::vector<int32_t> field(n, 0);
+        plain.Field(target.x, target.y, 999999, !r.mover.flat && !noStepLimit, field);
+        for (int32_t& v : field) v = 1000000 - v;
+        CalcPathField(r.board, r.mover, noStepLimit, r.at.x, r.at.y, target.x, target.y, actual);
+        ASSERT_EQ(actual, field) << "path field, trial " << trial;
+    }
+}
+
+TEST(SearchOrder, AStartOutsideTheMapSetsOnlyItsClampedCell) {
+    TextBoard t = MakeBoard({"...", "..."}, SIDE_ENEMY, 3);
+    const PlainFloods plain{t.board, t.mover};
+    for (const GridPoint& start : {GridPoint{-1, 0}, GridPoint{3, 1}, GridPoint{-1, -1}, GridPoint{1, -2}}) {
+        std::vector<int32_t> expected(t.board.Cells(), 0), actual;
+        plain.Field(start.x, start.y, 999999, false, expected);
+        for (int32_t& v : expected) v = 1000000 - v;
+        CalcPathField(t.board, t.mover, true, 0, 0, start.x, start.y, actual);
+        EXPECT_EQ(actual, expected) << start.x << "," << start.y;
+        PathGrids grids;
+        EXPECT_EQ(CalcPathCost(t.board, t.mover, true, 0, 0, start.x, start.y, grids).cost,
+                  plain.Cost(true, 0, 0, start.x, start.y).cost);
+    }
+}
+
+}  // namespace

@@ -131,3 +131,37 @@ TEST_F(StageFight, WhenBothSidesHaveActedTheTurnEndsByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+class StageWithBattle : public StageTest {};
+
+TEST_F(StageWithBattle, AFightGoesThroughTheBattleAndBackToTheStage) {
+    ASSERT_TRUE(StartGame());
+    WriteStage("Test", SmallStage({{6, 10}}));
+    ASSERT_TRUE(EnterStage("data\\stg\\Test.dat"));
+    ASSERT_TRUE(DeployAndStart());
+    Script("tap Z\nwait scene 3 state 10 step 1\ntap Down\ntap Down\ntap Z\nwait scene 3 state 10 step 2\n"
+           "tap Z\nwait scene 3 state 12 step 3\ntap Down\ntap Z\nwait scene 4\n");
+    ASSERT_TRUE(RunScript());
+    // Decide through the battle's menus until the stage has the picture again.
+    for (int i = 0; i < 400 && !(SceneMgr.m_nScene == SCENE_STAGE && State() == 9); ++i) {
+        Script("tap Z\n");
+        RunScript();
+        RunFrames(5);
+    }
+    ASSERT_EQ(SceneMgr.m_nScene, SCENE_STAGE);
+    EXPECT_EQ(State(), 9);
+    EXPECT_EQ(SceneMgr.m_lpBattle, nullptr);
+    EXPECT_TRUE(TraceHas("state 4 1 0") || TraceHas("state 4 0 0"));
+    // The battle's write-back is what the stage reads: a fallen fighter is
+    // off the map, a standing one has acted.
+    Unit* goblin = Scene().m_vecEnemies[0];
+    EXPECT_EQ(Scene().GetUnitAt(6, 10) == goblin, !goblin->m_bFallen);
+    EXPECT_EQ(Scene().GetUnitAt(6, 9) == &vecParty[1], !vecParty[1].m_bFallen);
+    if (!vecParty[1].m_bFallen) {
+        EXPECT_TRUE(vecParty[1].m_bActed);
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 //   gamedata ranges --game DIR MAPFILE [--seed S]   a unit's ranges, path costs, a
 //                                                    placement and the enemy map AI's
 //                                                    choice on a map written as text
+//   gamedata battle --game DIR --class N --enemy E ... one exchange of a battle, as JSON
 //   gamedata make-sample DIR                         writes the sample game
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/gamedata/battle_command.h"
 #include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
@@ -65,6 +67,7 @@ int Usage() {
                  "       gamedata find-stage --game DIR NAME\n"
                  "       gamedata kinds\n"
                  "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n"
+                 "       gamedata battle --game DIR --class N --enemy E ... (gamedata battle for more)\n"
                  "       gamedata ranges --game DIR MAPFILE [--seed S]\n"
                  "       gamedata make-sample DIR\n"
                  "\n"
@@ -203,6 +206,7 @@ int RangesCommand(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "battle") return RunBattleCommand({argv + 2, argv + argc});
     Args a = Parse(argc, argv);
     if (a.positional.empty()) return Usage();
     const std::string& cmd = a.positional[0];
