@@ -24,6 +24,8 @@
 #include "data/enemy_unit.h"
 #include "data/map_event.h"
 #include "play/scene.h"
+#include "play/shop.h"
+#include "play/stage/event_pages.h"
 #include "play/stage/stage_board.h"
 #include "play/stage/stage_paths.h"
 #include "play/stage_link.h"
@@ -99,7 +101,9 @@ public:
     int EndTurn(int32_t side);
 
     // --- event firing (stage_events.cpp) ---
-    // The stage result (0 none; 1 clear, state 27; 2 game over, state 28).
+    // Fires a timing: each map event runs at most one page, each page on the
+    // event thread while this thread serves its requests. The stage result
+    // (0 none; 1 clear, state 27; 2 game over, state 28).
     int RunEvents(Unit* unit, int32_t timing);
     // Sets the unit's acted flag, then fires its action-end timings; 1 when
     // the stage ended.
@@ -109,6 +113,34 @@ public:
     int FindSpecialCommand(Unit* unit, std::string& name);
     // The page whose graphic the event shows, or null.
     const EventPage* GetActivePage(const MapEvent& event);
+    // What the page rules read of this stage.
+    EventContext EventScope();
+
+    // --- the event thread's side (stage_events.cpp, event_commands.cpp) ---
+    // The body of the page m_lpPage: its commands, one per frame.
+    void EventThreadMain();
+    // The handler of m_lpAct: 1 finished, 0 to be called again next frame.
+    // Ids outside the command table do nothing.
+    int RunEventCommand();
+
+    int CmdNone();
+    int CmdMessage();
+    int CmdWait();
+    int CmdMoveCursor();
+    int CmdEnemyGroup();
+    int CmdEventVariable();
+    int CmdVariable();
+    int CmdMapChip();
+    int CmdEventGraphic();
+    int CmdBgm();
+    int CmdStatus();
+    int CmdMoney();
+    int CmdItems();
+    int CmdShop();
+    int CmdHireList();
+    int CmdParty();
+    int CmdStageClear();
+    int CmdGameOver();
 
     static constexpr int32_t kStateCount = 30;
     static constexpr int32_t kGroupSwitches = 101;
@@ -189,6 +221,9 @@ public:
     int32_t m_nResult = 0;
     int32_t m_bReplay = 0;
     int32_t m_bActAgain = 0;
+    Shop m_Shop;  // the shop of the command お店
+    int32_t m_nWaitCounter = 0;  // the command ウエイト: frames drawn and its length
+    int32_t m_nWaitLength = 0;
 
     // The blink counters of the map's pictures and the effect counters of
     // the enemy action and the two endings; they count calls and frames.
@@ -247,6 +282,14 @@ private:
     void AutoTurnEndPause();
 
     static const StateTable<StageScene, kStateCount> kStates;
+
+    using CommandHandler = int (StageScene::*)();
+    // By command id.
+    static const std::array<CommandHandler, EVENT_CMD_COUNT> kCommands;
+
+    // Runs the page on the event thread and waits for it.
+    void RunEventPage(const PageChoice& choice);
+    int32_t CmdParam(int32_t i) const;
 
     std::atomic<bool> m_bClearPending{false};
 };

@@ -43,7 +43,9 @@ protected:
 TEST_P(SampleStages, DeployPlayATurnAndEnd) {
     const SampleStage& c = GetParam();
     ASSERT_TRUE(StartGame());
-    ASSERT_TRUE(EnterStage(c.link));
+    // As a replay: the stage's introduction (a page not shown on replays)
+    // would wait for its messages to be answered.
+    ASSERT_TRUE(EnterStage(c.link, true));
     EXPECT_FALSE(Scene().m_vecEnemies.empty());
     Script(std::string("tap Z\nwait scene 3 state 2 step 1\ntap Z\nwait scene 3 state 2 step 2\n") +
            c.allenSquare + "tap Z\ntap X\nwait scene 3 state 2 step 1\ntap Right\ntap Z\n" +
@@ -66,7 +68,8 @@ TEST_P(SampleStages, DeployPlayATurnAndEnd) {
         s.RequestStageClear();
         Script("wait scene 3 state 27 step 2\ntap Z\n");
         ASSERT_TRUE(RunUntil([] { return SceneMgr.m_nScene == SCENE_WORLDMAP; }));
-        EXPECT_EQ(Play.m_nMoney, money + Stage.m_nReward);
+        // The repeat reward: its percentage of the reward, halves away from zero.
+        EXPECT_EQ(Play.m_nMoney, money + (Stage.m_nRewardRepeat * Stage.m_nReward + 50) / 100);
         EXPECT_EQ(Play.m_vecFlag[20], 1);
     } else {
         s.m_nResult = 2;
