@@ -267,7 +267,10 @@ void App::OnWindowEvent(const platform::WindowEvent& event) {
 
 void App::OnKeyDown(int32_t vk) {
     if (m_options.testPlay && vk >= VK_F1 && vk <= VK_F9 - 1) {
-        ProcessWorkerGate().QueueAction([vk] { RunDebugKey(vk); });
+        ProcessWorkerGate().QueueAction([this, vk] {
+            RunDebugKey(vk);
+            m_harness.NoteTestPlayKey();
+        });
     }
     if (vk == VK_ESCAPE) platform::PostCloseRequest();
 }
@@ -296,6 +299,7 @@ int64_t App::OnMessage(const WindowMessage& message) {
 void App::CloseSequence() {
     if (m_closing) return;  // every later close request finds the window going
     m_closing = true;
+    m_harness.Trace("close");
     if (IniSet[IniSettings::WindowMode] != 0 && m_initialized && !m_window.IsMinimized()) {
         const platform::WindowRect r = m_window.ClientRect();
         WinPlace.Set(r.x, r.y, r.width, r.height, m_window.IsMaximized() ? 1 : 0);

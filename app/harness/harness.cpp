@@ -1,6 +1,7 @@
 #include "app/harness/harness.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -11,8 +12,8 @@
 #include "platform/image/image_file.h"
 #include "platform/input_state.h"
 #include "platform/random.h"
+#include "platform/sjis.h"
 #include "play/play_input.h"
-#include "play/scene_manager.h"
 
 namespace harness {
 
@@ -31,19 +32,12 @@ Options Options::FromEnvironment() {
     return o;
 }
 
-GameView CurrentView() {
-    GameView view;
-    view.scene = SceneMgr.m_nScene;
-    if (Scene* scene = SceneMgr.Current()) {
-        view.state = scene->m_nState;
-        view.step = scene->m_nStep;
-    }
-    return view;
-}
-
 CaptureDisplay::CaptureDisplay(platform::Display& inner, std::string dir,
                                std::function<void(const std::string&)> trace)
-    : m_inner(inner), m_dir(std::move(dir)), m_trace(std::move(trace)) {}
+    : m_inner(inner),
+      m_dir(std::move(dir)),
+      m_trace(std::move(trace)),
+      m_started(std::chrono::steady_clock::now()) {}
 
 int32_t CaptureDisplay::DesktopBpp() const {
     // Tests fake the desktop's colour depth to reach the screen-mode rules.
@@ -68,10 +62,18 @@ uint64_t CaptureDisplay::Presents() const {
 
 void CaptureDisplay::Present(const platform::FrameView& frame, bool vsync) {
     std::string name;
+    bool first = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        ++m_presents;
+        first = ++m_presents == 1;
         name.swap(m_pending);
+    }
+    if (first && m_trace) {
+        // Real time, whatever clock the game runs on: the start-up figure.
+        const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - m_started)
+                            .count();
+        m_trace("first present " + std::to_string(ms / 1000) + "." + std::to_string(ms / 100 % 10) + " ms");
     }
     if (!name.empty()) {
         std::string folder;
@@ -116,7 +118,8 @@ bool Harness::Install(const Options& options, std::string& error) {
     if (options.virtualClock) platform::UseVirtualClock(true);
     if (options.seed) platform::GameRandom().Seed(*options.seed);
     SetPollHook([this] { OnPoll(); });
-    if (m_trace.is_open()) SetPlayTraceSink([this](const std::string& line) { Trace(line); });
+    // The game's lines carry its own (CP932) names; the trace is UTF-8.
+    if (m_trace.is_open()) SetPlayTraceSink([this](const std::string& line) { Trace(sjis::ToUtf8(line)); });
     m_installed = true;
     return true;
 }
@@ -149,13 +152,15 @@ void Harness::Trace(const std::string& line) {
 }
 
 void Harness::OnPoll() {
-    const GameView view = CurrentView();
+    GameView view = CurrentView();
+    view.testKeys = m_testPlayKeys.load();
     if (view.scene != m_last.scene || view.state != m_last.state || view.step != m_last.step) {
         std::ostringstream line;
         line << "state " << view.scene << ' ' << view.state << ' ' << view.step;
         Trace(line.str());
-        m_last = view;
     }
+    if (view.turn != m_last.turn && view.turn > 0) Trace("turn " + std::to_string(view.turn));
+    m_last = view;
     if (!m_player) return;
     const ScriptPlayer::Poll poll = m_player->Next(view);
     platform::InputState& input = platform::Input();
@@ -168,7 +173,7 @@ void Harness::OnPoll() {
     m_keysDown = poll.keysDown;
     if (!poll.capture.empty() && m_capture) m_capture->CaptureNext(poll.capture);
     if (!poll.failure.empty()) {
-        Trace("failure " + poll.failure);
+        Trace("failure " + poll.failure + " (seen: " + Describe(view) + ")");
         {
             std::lock_guard<std::mutex> guard(m_traceLock);
             m_failed = true;

@@ -3,13 +3,18 @@
 // environment:
 //   GAME_SCRIPT=FILE        input script (script.h), played one poll at a time
 //   GAME_TRACE=FILE         one line per state change, sound effect, music
-//                           request and capture
+//                           request and capture, "close" when the close
+//                           sequence begins, and "first present T ms":
+//                           the real time from the program's start to its
+//                           first presented frame
 //   GAME_CAPTURE_DIR=DIR    where captured frames go (NAME.png)
 //   GAME_SEED=N             the random generator's seed (else the clock)
 //   GAME_VIRTUAL_CLOCK=1    time moves only by the program's own sleeps, so
 //                           headless runs advance frames without waiting
 // It drives the real program: real threads, real message loop.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -58,6 +63,7 @@ private:
     platform::Display& m_inner;
     std::string m_dir;
     std::function<void(const std::string&)> m_trace;
+    std::chrono::steady_clock::time_point m_started;  // the program's start, near enough
     mutable std::mutex m_lock;
     std::string m_pending;
     uint64_t m_presents = 0;
@@ -79,6 +85,10 @@ public:
     // The window thread's side of a scripted key: the program sees a key
     // going down as a key event too (Escape, the test-play keys).
     void SetKeyEventSink(std::function<void(int32_t virtualKey)> sink);
+    // Game thread: a test-play key's action has been carried out. Scripts
+    // wait for the count, as the action runs at a safe point of the game
+    // thread some frames after the key.
+    void NoteTestPlayKey() { ++m_testPlayKeys; }
 
 private:
     void OnPoll();
@@ -91,11 +101,13 @@ private:
     GameView m_last{-1, -2, -1};
     std::vector<int32_t> m_keysDown;
     std::function<void(int32_t)> m_keyEvents;
+    std::atomic<int32_t> m_testPlayKeys{0};
     bool m_failed = false;
     bool m_installed = false;
 };
 
-// The scene, state and step the game shows now (game or event thread).
+// What the game shows now (see GameView), read at a poll of pad 0 on the
+// game thread or, while a page runs, on the event thread.
 GameView CurrentView();
 
 }  // namespace harness

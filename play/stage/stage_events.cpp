@@ -45,6 +45,9 @@ int StageScene::RunEvents(Unit* unit, int32_t timing) {
 void StageScene::RunEventPage(const PageChoice& choice) {
     m_lpEvent = &Stage.m_vecMapEvent[choice.event];
     m_lpPage = &m_lpEvent->m_vecPage[choice.page];
+    // Until the page's first command runs, no command of an earlier page
+    // passes for the one on screen.
+    m_lpAct = nullptr;
     EventPageHandOff handOff(SceneMgr.Host().EventThread(), SceneMgr.m_bEventPageRunning,
                              ServeStageRequest);
     // A thread that cannot start counts as a page that ended at once.
