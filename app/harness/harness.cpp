@@ -139,6 +139,7 @@ void Harness::Uninstall() {
     if (!m_installed) return;
     SetPollHook({});
     SetPlayTraceSink({});
+    for (const std::string& line : m_frames.Lines()) Trace(line);
     m_installed = false;
 }
 
@@ -154,6 +155,7 @@ void Harness::Trace(const std::string& line) {
 void Harness::OnPoll() {
     GameView view = CurrentView();
     view.testKeys = m_testPlayKeys.load();
+    if (m_capture) m_frames.Poll(view, m_capture->Presents());
     if (view.scene != m_last.scene || view.state != m_last.state || view.step != m_last.step) {
         std::ostringstream line;
         line << "state " << view.scene << ' ' << view.state << ' ' << view.step;

@@ -4,9 +4,10 @@
 //   GAME_SCRIPT=FILE        input script (script.h), played one poll at a time
 //   GAME_TRACE=FILE         one line per state change, sound effect, music
 //                           request and capture, "close" when the close
-//                           sequence begins, and "first present T ms":
-//                           the real time from the program's start to its
-//                           first presented frame
+//                           sequence begins, "first present T ms": the real
+//                           time from the program's start to its first
+//                           presented frame, and at the end "frames KIND N
+//                           in T ms" (FrameTally)
 //   GAME_CAPTURE_DIR=DIR    where captured frames go (NAME.png)
 //   GAME_SEED=N             the random generator's seed (else the clock)
 //   GAME_VIRTUAL_CLOCK=1    time moves only by the program's own sleeps, so
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/harness/frame_tally.h"
 #include "app/harness/script.h"
 #include "platform/display.h"
 
@@ -99,6 +101,7 @@ private:
     mutable std::mutex m_traceLock;
     std::ofstream m_trace;
     GameView m_last{-1, -2, -1};
+    FrameTally m_frames;
     std::vector<int32_t> m_keysDown;
     std::function<void(int32_t)> m_keyEvents;
     std::atomic<int32_t> m_testPlayKeys{0};
