@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct BackendCase {
 // Direct3D in a window, DirectDraw full screen in 32 and in 8 bits.
 const std::vector<BackendCase>& Backends();
 std::string BackendName(const ::testing::TestParamInfo<BackendCase>& info);
+inline void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
 
 // tests/e2e/scripts/NAME.txt
 std::string ReadScript(const std::string& name);

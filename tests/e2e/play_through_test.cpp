@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kRunTimeoutMs = 300000;
+constexpr int32_t kRunTimeoutMs = 600000;  // a sanitizer build on a busy machine
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

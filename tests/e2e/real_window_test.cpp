@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kRunTimeoutMs = 300000;
+constexpr int32_t kRunTimeoutMs = 600000;  // a sanitizer build on a busy machine
 
 // Xvfb on the PATH, or empty.
 std::string FindXvfb() {
@@ -78,6 +78,12 @@ TEST(RealWindow, ThePlayThroughInAnX11WindowShowsTheHeadlessPictures) {
     auto inTheWindow = [&](PlayerRun& run) {
         run.SetEnv("SDL_VIDEODRIVER", "x11");
         run.SetEnv("DISPLAY", screen.Display());
+        // Built with the sanitizers, the program is still checked for bad
+        // memory use, but not for leaks: SDL's X11 driver loads the X and
+        // D-Bus libraries at run time and unloads them at its end, so what
+        // they keep cannot even be named. The headless runs check the
+        // program's own leaks.
+        run.SetEnv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
     };
     PlayerRun first;
     first.Write("System.ini", direct3d.systemIni);
