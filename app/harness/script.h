@@ -27,9 +27,9 @@
 //   page N                     1 while an event page runs, 0 while none does
 //   command C                  the command of the running page whose frame is
 //                              on screen (1 a message waiting for decide, 13 a
-//                              shop); none at the page's first poll. After a
-//                              tap the next poll sees the command that
-//                              followed the one tapped.
+//                              shop); none at the page's first poll. Once a
+//                              tap on a message has been let go, the next
+//                              poll sees the command that followed it.
 //   shop S                     the step of the open shop (the camp's or a page's)
 //   cursor C R                 the top entry of the menu cursor stack: the row
 //                              of a menu, the cell of the stage's map cursor or
