@@ -1,7 +1,8 @@
 // The sample game played through by the player program itself, driven by
 // the scripts of tests/e2e/scripts on each drawing back end: a new game, the
-// forest with every one of its pages but the lost leader's, its clear, the
-// camp, a save and the camp's end of the program; then a second run that
+// forest with every one of its pages but the lost leader's, fights won and
+// one lost, its clear, the camp (equip, hire, revive, a save) and the camp's
+// end of the program; then a second run that
 // continues from the save, walks the remaining places, clears the fort and
 // ends with the game; and a run whose leader falls, ending in a game over.
 // The milestone pictures match their goldens, the logs hold no error line
@@ -62,13 +63,13 @@ TEST_P(PlayThrough, FromTheTitleThroughASaveToTheEnding) {
     };
     for (const auto& m : milestones) EXPECT_TRUE(CaptureMatches(first, m.capture, Golden(m.golden)));
 
-    // The save loads with the tool, as the player wrote it: 480 S after
-    // hiring ソラ, the forest's clear flag, and it is written back byte for
-    // byte.
+    // The save loads with the tool, as the player wrote it: 180 S after
+    // hiring ソラ and reviving ミラ, the forest's clear flag; it is written
+    // back byte for byte.
     const std::filesystem::path save = first.Game() / "user_data" / "SaveData01.dat";
     const ToolResult dump = RunGamedata({"dump", save.string()}, first.Game());
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
-    EXPECT_NE(dump.output.find("\"m_nMoney\": 480,"), std::string::npos) << dump.output.substr(0, 400);
+    EXPECT_NE(dump.output.find("\"m_nMoney\": 180,"), std::string::npos) << dump.output.substr(0, 400);
     EXPECT_NE(dump.output.find("\"m_nClearFlag\": 1,"), std::string::npos);
     const std::filesystem::path copy = first.Game() / "roundtrip.dat";
     EXPECT_EQ(RunGamedata({"roundtrip", save.string(), copy.string()}, first.Game()).exitCode, 0);
