@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/e2e/e2e_run.h"
@@ -21,6 +22,9 @@ constexpr int32_t kRunTimeoutMs = 600000;  // a sanitizer build on a busy machin
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
+
+// Each message of a page sounds when it is confirmed.
+int64_t Messages(const std::vector<std::string>& trace) { return std::count(trace.begin(), trace.end(), "se 5"); }
 
 // The close sequence began after the game showed state (and the scripts
 // send no close of their own): the game asked for it there. The game
@@ -48,6 +52,10 @@ TEST_P(PlayThrough, FromTheTitleThroughASaveToTheEnding) {
     // The wolves' page changed the music; the camp's flag cleared the stage,
     // whose clear was confirmed; the camp saved, then ended the program.
     EXPECT_TRUE(Contains(trace, "bgm file 2 bgm\\Battle.ogg"));
+    // The introduction's 2, the villager's 3 and then 1, the signpost's and
+    // the spring's 2 each, the wolves' 1, the chest's 1 and then 2, the
+    // flag's 1.
+    EXPECT_EQ(Messages(trace), 15);
     EXPECT_TRUE(Contains(trace, "state 3 27 2"));
     EXPECT_TRUE(Contains(TraceFrom(trace, "state 1 10 2"), "se 7"));
     EXPECT_TRUE(ClosedAfter(trace, "state 1 13 1"));  // the camp's しゅうりょう
@@ -85,6 +93,9 @@ TEST_P(PlayThrough, FromTheTitleThroughASaveToTheEnding) {
     ASSERT_TRUE(EndedCleanly(second, second.Wait(kRunTimeoutMs)));
     const std::vector<std::string> fort = second.Trace();
     EXPECT_TRUE(Contains(fort, "bgm file 2 bgm\\Stage.mid"));  // the fort's own music
+    // The introduction's 3, the signpost's, the crystal's, the graves' 1 and
+    // then 1 each, the prison's 2 and then 1, the crown's 1, the flag's 2.
+    EXPECT_EQ(Messages(fort), 14);
     EXPECT_TRUE(Contains(fort, "turn 11"));
     EXPECT_FALSE(Contains(fort, "turn 12"));
     EXPECT_TRUE(Contains(fort, "state 3 27 2"));
@@ -100,6 +111,8 @@ TEST_P(PlayThrough, ALostLeaderEndsTheGame) {
     ASSERT_TRUE(run.Start(ReadScript("game_over")));
     ASSERT_TRUE(EndedCleanly(run, run.Wait(kRunTimeoutMs)));
     EXPECT_TRUE(ClosedAfter(run.Trace(), "state 3 28 2"));
+    // The introduction's 2, the wolves' 1, the fallen leader's 1.
+    EXPECT_EQ(Messages(run.Trace()), 4);
     EXPECT_TRUE(CaptureMatches(run, "game-over", Golden("play-game-over")));
     EXPECT_FALSE(std::filesystem::exists(run.Game() / "user_data" / "SaveData01.dat"));
 }
