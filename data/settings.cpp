@@ -102,9 +102,7 @@ void WindowPlacement::RegisterMembers(Layout& L, int) {
     L.AddInts("m_bMaximized", &m_bMaximized);
 }
 
-void WindowPlacement::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
+void WindowPlacement::AfterRead(RecordReader&, const RecordContext*) {
     const int32_t cx = g_fullScreenWidth, cy = g_fullScreenHeight;
     m_nX = m_nX < 0 ? 0 : m_nX > cx ? cx : m_nX;
     m_nY = m_nY < 0 ? 0 : m_nY > cy ? cy : m_nY;
