@@ -1,5 +1,6 @@
 #include "data/settings.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 
 #include <atomic>
 #include <climits>
@@ -36,6 +37,18 @@ int32_t AtoiLike(const std::string& s) {
     return static_cast<int32_t>(v);
 }
 
+}  // namespace
+
+void ResetSettingsForTest() {
+    Rebuild(IniSet);
+    Rebuild(BootSet);
+    Rebuild(WinPlace);
+    g_fullScreenWidth = INT32_MAX;
+    g_fullScreenHeight = INT32_MAX;
+}
+
+namespace {
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_SETTINGS, ResetSettingsForTest);
 }  // namespace
 
 void SetIniDefaults(IniSettings& settings, CheckedVector<IniKey>& keys) {

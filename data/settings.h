@@ -57,3 +57,7 @@ void SetFullScreenClientSize(int32_t width, int32_t height);
 extern IniSettings IniSet;
 extern BootSettings BootSet;
 extern WindowPlacement WinPlace;
+
+// The three and the full-screen size as the program's start set them
+// (tests; engine/util/global_reset.h).
+void ResetSettingsForTest();
