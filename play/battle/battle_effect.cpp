@@ -10,6 +10,7 @@
 #include "engine/draw/surface_table.h"
 #include "engine/util/game_math.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 #include "engine/util/log.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
@@ -67,6 +68,13 @@ void PlaySoundFile(const std::string& file) {
 
 namespace {
 SoundBufferGrope BattleActionSoundGroup GAME_GLOBAL_ORDER(ORDER_BATTLE_SOUND);
+
+// The group as the program's start built it, its voices let go first (tests).
+void ResetBattleActionSound() {
+    ReleaseBattleActionSound();
+    Rebuild(BattleActionSoundGroup);
+}
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_BATTLE_SOUND, ResetBattleActionSound);
 }  // namespace
 
 SoundBufferGrope& BattleActionSound() { return BattleActionSoundGroup; }
