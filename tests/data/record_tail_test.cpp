@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/old_version.h"
 
-std::vector<uint8_t> Le32(std::initializer_list<int32_t> values) {
-    std::vector<uint8_t> out;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-    return out;
-}
+namespace {
 
 struct NamedContext : RecordContext {
     explicit NamedContext(std::string n) : name(std::move(n)) {}

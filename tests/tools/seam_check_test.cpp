@@ -16,6 +16,21 @@ struct FileCase {
     const char* refused;  // what the one violation names; null: none
 };
 
+template <size_t N>
+void ExpectRefusals(const FileCase (&cases)[N]) {
+    for (const FileCase& c : cases) {
+        const std::vector<seam::Violation> found = seam::CheckFile(c.file, c.text);
+        if (!c.refused) {
+            EXPECT_TRUE(found.empty()) << c.file << ": " << c.text << (found.empty() ? "" : seam::Describe(found[0]));
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.text;
+        EXPECT_NE(found[0].what.find(c.refused), std::string::npos) << seam::Describe(found[0]);
+        EXPECT_EQ(found[0].file, c.file);
+        EXPECT_FALSE(found[0].instead.empty());
+    }
+}
+
 TEST(SeamCheck, RefusesTheLibrariesAndPosixOutsidePlatform) {
     const FileCase cases[] = {
         {"engine/draw/a.cpp", "#include <SDL2/SDL.h>\n", "SDL"},
@@ -54,17 +69,7 @@ TEST(SeamCheck, RefusesTheLibrariesAndPosixOutsidePlatform) {
         {"engine/a.cpp", "auto s = R\"(\n#include <unistd.h>\n)\";\n", nullptr},
         {"engine/a.cpp", "int n = 1'000;\n#include <unistd.h>\n", "POSIX"},
     };
-    for (const FileCase& c : cases) {
-        const std::vector<seam::Violation> found = seam::CheckFile(c.file, c.text);
-        if (!c.refused) {
-            EXPECT_TRUE(found.empty()) << c.file << ": " << c.text << (found.empty() ? "" : seam::Describe(found[0]));
-            continue;
-        }
-        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.text;
-        EXPECT_NE(found[0].what.find(c.refused), std::string::npos) << seam::Describe(found[0]);
-        EXPECT_EQ(found[0].file, c.file);
-        EXPECT_FALSE(found[0].instead.empty());
-    }
+    ExpectRefusals(cases);
 }
 
 TEST(SeamCheck, NamesTheLineAndTheInterfaceToUse) {
@@ -88,15 +93,7 @@ TEST(SeamCheck, ASceneFolderNeverIncludesAnother) {
         {"play/scene_factory.cpp", "#include \"play/title/t.h\"\n#include \"play/camp/c.h\"\n", nullptr},
         {"app/a.cpp", "#include \"play/battle/b.h\"\n", nullptr},
     };
-    for (const FileCase& c : cases) {
-        const std::vector<seam::Violation> found = seam::CheckFile(c.file, c.text);
-        if (!c.refused) {
-            EXPECT_TRUE(found.empty()) << c.file << ": " << c.text;
-            continue;
-        }
-        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.text;
-        EXPECT_NE(found[0].what.find(c.refused), std::string::npos) << seam::Describe(found[0]);
-    }
+    ExpectRefusals(cases);
 }
 
 // The check as the build runs it, over a tree written here.
