@@ -28,7 +28,7 @@ EventBounds EventBoundsIn(const RecordContext* context);
 EventBounds CurrentEventBounds();
 
 // The base of the event records: they read and write against given bounds too.
-class EventRecord : public DataRecord {
+class EventRecord : public DescribedRecord {
 public:
     void ReadWith(RecordReader& r, const EventBounds& bounds);
     void WriteWith(RecordWriter& w, const EventBounds& bounds);

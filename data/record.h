@@ -159,8 +159,8 @@ public:
     virtual ~DataRecord() = default;
 
     virtual void RegisterMembers(Layout& layout, int nVersion);
-    // The base stream alone, as stored: no tail, no hooks. Record<> overrides
-    // both with the whole record (ReadIn and WriteIn of no context).
+    // The base stream alone, as stored: no tail, no hooks. Every record class
+    // has the whole record here instead (DescribedRecord).
     virtual void Read(RecordReader& r);
     virtual void Write(RecordWriter& w);
     // The whole record as part of context (null: a record of its own): the
@@ -202,7 +202,8 @@ protected:
     // may). Repair brings the record into the shape the game relies on.
     virtual void AfterRead(RecordReader&, const RecordContext*) {}
     virtual void Repair(const RecordContext*) {}
-    // The context the tail is read and written in: by default the record's own.
+    // The context the tail is read and written in: by default the one the
+    // record is in.
     virtual const RecordContext* TailContext(const RecordContext* context) const { return context; }
 
     virtual std::unique_ptr<DataRecord> CloneRecord() const = 0;
@@ -213,16 +214,21 @@ private:
     void WriteBase(RecordWriter& w, const Layout& layout);
 };
 
-// Base of concrete record classes: gives them the whole record as their
-// stream and the copy-and-commit of loading. A record derived from another
-// record names it as Base.
-template <class Derived, class Base = DataRecord>
+// The base of every record class: its stream is the whole record, as its
+// description gives it. No class overrides Read or Write; what a record does
+// around them goes into AfterRead and Repair.
+class DescribedRecord : public DataRecord {
+public:
+    void Read(RecordReader& r) final { ReadIn(r, nullptr); }
+    void Write(RecordWriter& w) final { WriteIn(w, nullptr); }
+};
+
+// Base of concrete record classes: gives them the copy-and-commit of
+// loading. A record derived from another record names it as Base.
+template <class Derived, class Base = DescribedRecord>
 class Record : public Base {
 public:
     using Base::Base;
-
-    void Read(RecordReader& r) override { this->ReadIn(r, nullptr); }
-    void Write(RecordWriter& w) override { this->WriteIn(w, nullptr); }
 
 protected:
     std::unique_ptr<DataRecord> CloneRecord() const override {
