@@ -91,10 +91,10 @@ bool Thread::Start(std::function<void()> routine) {
     return started;
 }
 
-void Thread::PostRequest(int32_t type, int32_t a, int32_t b) {
+void Thread::PostRequest(int32_t type, int32_t a, int32_t b, std::string name) {
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->requests.push_back({type, a, b});
+        m_state->requests.push_back({type, a, b, std::move(name)});
         m_state->posted = true;
     }
     m_state->changed.notify_all();

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,10 +33,13 @@ struct ThreadRequest {
     int32_t type = 0;
     int32_t a = 0;
     int32_t b = 0;
+    // A copy of what the request names (the stage music's file name), so the
+    // server never reads game state that the poster may be changing.
+    std::string name;
 };
 
 // Request types of the event thread's list.
-constexpr int32_t kRequestStageMusic = 0;  // play the stage music of the game progress
+constexpr int32_t kRequestStageMusic = 0;  // play the stage music named by the request
 constexpr int32_t kRequestSound = 1;       // play sound effect a
 
 class Thread {
@@ -56,7 +60,7 @@ public:
     // or once the program is quitting.
     bool Start(std::function<void()> routine);
     // Any thread.
-    void PostRequest(int32_t type, int32_t a, int32_t b);
+    void PostRequest(int32_t type, int32_t a, int32_t b, std::string name = {});
     // Ends the thread (see the shutdown order above); nothing more when no
     // thread exists. whileWaiting runs between the 1 ms waits, e.g. to serve
     // the window thread's sends. Safe to call again.

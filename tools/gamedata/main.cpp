@@ -7,6 +7,9 @@
 //   gamedata kinds                                   the kinds it knows
 //   gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]
 //                                                    a unit built from a class, as JSON
+//   gamedata ranges --game DIR MAPFILE [--seed S]   a unit's ranges, path costs, a
+//                                                    placement and the enemy map AI's
+//                                                    choice on a map written as text
 //   gamedata battle --game DIR --class N --enemy E ... one exchange of a battle, as JSON
 //   gamedata make-sample DIR                         writes the sample game
 
@@ -24,6 +27,7 @@
 #include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
+#include "tools/gamedata/ranges_command.h"
 #include "tools/gamedata/sample/make_sample.h"
 #include "tools/gamedata/unit_command.h"
 
@@ -64,7 +68,28 @@ int Usage() {
                  "       gamedata kinds\n"
                  "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n"
                  "       gamedata battle --game DIR --class N --enemy E ... (gamedata battle for more)\n"
-                 "       gamedata make-sample DIR\n");
+                 "       gamedata ranges --game DIR MAPFILE [--seed S]\n"
+                 "       gamedata make-sample DIR\n"
+                 "\n"
+                 "The map file of ranges (UTF-8, '#' starts a comment, one directive a line):\n"
+                 "  lands                   the Land.dat number of every cell, one row a line,\n"
+                 "  0 0 1 2                 separated by blanks, up to a line holding end\n"
+                 "  end\n"
+                 "  stage LINK              instead of lands: the lands and position groups of the\n"
+                 "                          stage that a world-map link's file name loads\n"
+                 "  unit SIDE CLASS LEVEL X Y [mover]\n"
+                 "                          a unit (SIDE party or enemy) of a Class.dat class, built\n"
+                 "                          as the game builds one; one unit is the mover. Party\n"
+                 "                          units are the allies list, enemies the enemies list\n"
+                 "  rule RANGE TARGET MODE [SKILL [GROUP]]\n"
+                 "                          a map AI rule of an enemy mover, in order; the mover\n"
+                 "                          holds the skills its rules name\n"
+                 "  group X,Y [X,Y ...]     a position group, numbered after the stage's own\n"
+                 "  place X Y               where the stage puts the mover on (X, Y)\n"
+                 "  steplimit on|off        the per-step limit (default: System.dat's option)\n"
+                 "Printed: the move grid (points left), the attack grid, the path costs from the\n"
+                 "mover to every cell ('.' none), the place, and for an enemy mover the rule that\n"
+                 "decided, the destination and the action.\n");
     return 2;
 }
 
@@ -148,6 +173,36 @@ int UnitCommand(const Args& a) {
     return 0;
 }
 
+// The ranges command; 2 for a usage error, 1 when the map cannot be used.
+int RangesCommand(const Args& a) {
+    if (a.game.empty() || a.positional.size() != 2) return Usage();
+    RangesRequest request;
+    request.gameDir = a.game;
+    for (const auto& [option, text] : a.numbers) {
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (option != "--seed" || text.empty() || *end != '\0' || value < 0 || value > UINT32_MAX) {
+            std::fprintf(stderr, "%s: not usable here: %s\n", option.c_str(), text.c_str());
+            return 2;
+        }
+        request.seed = static_cast<uint32_t>(value);
+    }
+    std::ifstream in(a.positional[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot be read\n", a.positional[1].c_str());
+        return 1;
+    }
+    request.mapText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string error;
+    const std::optional<std::string> report = RunRanges(request, error);
+    if (!report) {
+        std::fprintf(stderr, "gamedata ranges: %s: %s\n", a.positional[1].c_str(), error.c_str());
+        return 1;
+    }
+    std::cout << *report;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +215,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "unit") return UnitCommand(a);
+    if (cmd == "ranges") return RangesCommand(a);
     if (a.positional.size() < 2) return Usage();
     if (cmd == "find-stage") {
         if (a.game.empty()) return Usage();

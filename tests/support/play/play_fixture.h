@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,7 +44,9 @@ struct GameOptions {
 };
 
 // The host of the game in a test: music requests are carried out at once on
-// the calling thread, a device restore is counted.
+// the calling thread, a device restore is counted. Its threads use a gate of
+// their own: ending them at the end of a test must not leave the process's
+// gate quitting for the tests that follow.
 class FakeHost final : public PlayHost {
 public:
     void SendMusicRequest(int32_t channel, int32_t number) override;
@@ -51,8 +54,9 @@ public:
     bool IsActive() const override { return active; }
     Thread& EventThread() override { return eventThread; }
 
-    Thread eventThread;
-    bool active = true;
+    WorkerGate gate;
+    Thread eventThread{Thread::Role::Worker, gate};
+    std::atomic<bool> active{true};  // read by the event thread too
     int restores = 0;
 };
 
