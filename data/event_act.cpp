@@ -2,19 +2,6 @@
 
 #include "data/globals.h"
 
-namespace {
-
-class FixedBounds final : public EventBoundsContext {
-public:
-    explicit FixedBounds(const EventBounds& bounds) : m_bounds(bounds) {}
-    EventBounds Bounds() const override { return m_bounds; }
-
-private:
-    EventBounds m_bounds;
-};
-
-}  // namespace
-
 EventBounds EventBoundsIn(const RecordContext* context) {
     if (const auto* stage = dynamic_cast<const EventBoundsContext*>(context)) return stage->Bounds();
     return CurrentEventBounds();
@@ -23,12 +10,12 @@ EventBounds EventBoundsIn(const RecordContext* context) {
 EventBounds CurrentEventBounds() { return EventBoundsOf(Stage); }
 
 void EventRecord::ReadWith(RecordReader& r, const EventBounds& bounds) {
-    const FixedBounds fixed(bounds);
+    const FixedEventBounds fixed(bounds);
     ReadIn(r, &fixed);
 }
 
 void EventRecord::WriteWith(RecordWriter& w, const EventBounds& bounds) {
-    const FixedBounds fixed(bounds);
+    const FixedEventBounds fixed(bounds);
     WriteIn(w, &fixed);
 }
 

@@ -21,6 +21,16 @@ public:
     virtual EventBounds Bounds() const = 0;
 };
 
+// Bounds of the caller's, in place of a stage's.
+class FixedEventBounds final : public EventBoundsContext {
+public:
+    explicit FixedEventBounds(const EventBounds& bounds) : m_bounds(bounds) {}
+    EventBounds Bounds() const override { return m_bounds; }
+
+private:
+    EventBounds m_bounds;
+};
+
 // The bounds of the stage that context belongs to; without one, those of
 // the global Stage and the loaded database tables.
 EventBounds EventBoundsIn(const RecordContext* context);

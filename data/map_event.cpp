@@ -57,4 +57,10 @@ void MapEvent::Reset() {
     m_vecPage.assign(1, page);
 }
 
+bool ReadMapEvents(RecordReader& r, CheckedVector<MapEvent>& list, const EventBounds& bounds,
+                   const char* what) {
+    const FixedEventBounds fixed(bounds);
+    return ReadRecordList(r, list, MapEvent{}, what, &fixed);
+}
+
 bool LoadStartEvent() { return StartEvent.LoadFile(DataFileName[DATAFILE_START_EVENT], true); }

@@ -108,6 +108,11 @@ protected:
     void Repair(const RecordContext*) override { m_HolderSlot.m_nStored = 0; }
 };
 
+// A counted list of map events read against bounds, as a stage reads its own
+// against itself.
+bool ReadMapEvents(RecordReader& r, CheckedVector<MapEvent>& list, const EventBounds& bounds,
+                   const char* what = "m_vecMapEvent");
+
 // Loads data\database\StartEvent.dat into StartEvent (carriage returns
 // stripped), normalised against the global Stage and the database tables.
 bool LoadStartEvent();
