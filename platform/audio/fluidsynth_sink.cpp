@@ -1,5 +1,6 @@
 #include "platform/audio/fluidsynth_sink.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <mutex>
@@ -30,6 +31,16 @@ void QuietLibraryLog() {
 
 constexpr int kChannels = 16;
 
+// Debian's FluidSynth is built with OpenMP: loading a SoundFont starts a team
+// of worker threads that stay alive and spin. The synthesiser renders on the
+// audio thread and needs none of them, so the calling thread (the runtime's
+// setting is per thread) asks for one thread before the library starts any.
+// The runtime is looked up at run time: without OpenMP there is nothing to do.
+void OneOpenMpThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 }  // namespace
 
 struct FluidSynthSink::Handles {
@@ -53,6 +64,7 @@ std::optional<std::string> FindGeneralMidiSoundFont() {
 
 SynthResult CreateFluidSynthSink(int rate, const std::string& soundFontPath) {
     QuietLibraryLog();
+    OneOpenMpThread();
     SynthResult result;
     auto handles = std::make_unique<FluidSynthSink::Handles>();
     handles->settings = new_fluid_settings();

@@ -26,7 +26,8 @@ struct SynthResult {
     std::string error;  // why there is no sink
 };
 
-// A synthesiser at rate with the SoundFont loaded.
+// A synthesiser at rate with the SoundFont loaded. Starts no thread: the
+// library's OpenMP team is held to the calling thread.
 SynthResult CreateFluidSynthSink(int rate, const std::string& soundFontPath);
 
 class FluidSynthSink final : public MidiSink {
