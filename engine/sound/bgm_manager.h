@@ -98,8 +98,8 @@ public:
     // and the MIDI players' pumps (instead of threads).
     struct Backends {
         std::function<std::unique_ptr<platform::audio::MidiSink>()> makeSink;
-        std::function<std::unique_ptr<platform::audio::MidiSink>()> loadSink;
         std::function<std::unique_ptr<CallbackPump>()> makePump;
+        std::function<std::unique_ptr<platform::audio::MidiSink>()> loadSink = {};
     };
     void SetBackendsForTest(Backends backends);
     SmfPlayerList& MidiPlayersForTest() { return m_SmfPlayers; }
