@@ -14,7 +14,7 @@ need_packages() {
   local missing=0
   for p in cmake ninja-build clang libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev \
            libpng-dev libjpeg-dev zlib1g-dev libvorbis-dev libfluidsynth-dev \
-           fonts-ipafont-gothic timgm6mb-soundfont nlohmann-json3-dev; do
+           fonts-ipafont-gothic timgm6mb-soundfont nlohmann-json3-dev libpixman-1-dev; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing=1
   done
   if [ "$missing" = 1 ]; then bash .ci/run --install-only; fi

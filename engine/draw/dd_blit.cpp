@@ -47,11 +47,16 @@ void KeyedRow(uint8_t* to, const uint8_t* from, int32_t n, uint32_t, uint32_t ke
     pixel_rows::KeyedCopyRow(to, from, n, key);
 }
 
-void GatherRow(uint32_t* to, const uint32_t* from, const int32_t* columns, int32_t n) {
-    pixel_rows::GatherRow(to, from, columns, n);
+// A row of a stretch: each source pixel twice (phase from DoubledPhase), or
+// through the table.
+void GatherRow(uint32_t* to, const uint32_t* from, const int32_t* columns, int32_t n, int32_t phase) {
+    if (phase >= 0)
+        pixel_rows::DoubleRow(to, from + columns[0], phase, n);
+    else
+        pixel_rows::GatherRow(to, from, columns, n);
 }
 template <class T>
-void GatherRow(T* to, const T* from, const int32_t* columns, int32_t n) {
+void GatherRow(T* to, const T* from, const int32_t* columns, int32_t n, int32_t) {
     for (int32_t j = 0; j < n; ++j) to[j] = from[columns[j]];
 }
 
@@ -69,7 +74,7 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
             if (key)
                 KeyedRow(to, from, dw, mask, keyBits);
             else
-                std::memcpy(to, from, sizeof(T) * size_t(dw));
+                pixel_rows::CopyBytes(to, from, sizeof(T) * size_t(dw));
         }
         return;
     }
@@ -78,6 +83,7 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
     columns.resize(size_t(dw));
     Stepper across(sw, dw);
     for (int32_t j = 0; j < dw; ++j, across.Next()) columns[size_t(j)] = sr.m_nLeft + across.Current();
+    const int32_t phase = pixel_rows::DoubledPhase(columns.data(), dw);
     if (key) staged.resize(size_t(dw));
     // Rows that read the same source row come out the same: a copy without
     // key repeats the row it drew, a keyed one its gathered pixels.
@@ -89,12 +95,12 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
         T* to = dst.Row<T>(dr.m_nTop + i) + dr.m_nLeft;
         if (!key) {
             if (sy == lastRow)
-                std::memcpy(to, lastDrawn, sizeof(T) * size_t(dw));
+                pixel_rows::CopyBytes(to, lastDrawn, sizeof(T) * size_t(dw));
             else
-                GatherRow(to, src.Row<T>(sy), columns.data(), dw);
+                GatherRow(to, src.Row<T>(sy), columns.data(), dw, phase);
             lastDrawn = to;
         } else {
-            if (sy != lastRow) GatherRow(staged.data(), src.Row<T>(sy), columns.data(), dw);
+            if (sy != lastRow) GatherRow(staged.data(), src.Row<T>(sy), columns.data(), dw, phase);
             KeyedRow(to, staged.data(), dw, mask, keyBits);
         }
         lastRow = sy;

@@ -29,6 +29,10 @@ void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int32_t* columns,
     for (int32_t i = 0; i < n; ++i) dst[i] = src[columns[i]];
 }
 
+void DoubleRowScalar(uint32_t* dst, const uint32_t* src, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) dst[i] = src[i / 2];
+}
+
 template <class T>
 void KeyedCopyScalar(T* dst, const T* src, int32_t n, uint32_t mask, uint32_t key) {
     for (int32_t i = 0; i < n; ++i)
@@ -45,8 +49,8 @@ void KeyedCopy8Scalar(uint8_t* dst, const uint8_t* src, int32_t n, uint8_t key) 
     KeyedCopyScalar(dst, src, n, 0xFFu, key);
 }
 
-const Kernels kScalar{BlendRowScalar,   BlendConstantRowScalar, ReverseRowScalar, GatherRowScalar,
-                      KeyedCopy32Scalar, KeyedCopy16Scalar,     KeyedCopy8Scalar};
+const Kernels kScalar{BlendRowScalar,    BlendConstantRowScalar, ReverseRowScalar, GatherRowScalar,
+                      DoubleRowScalar,   KeyedCopy32Scalar,      KeyedCopy16Scalar, KeyedCopy8Scalar};
 
 const Kernels* KernelsOf(Level level) {
     if (level == Level::Avx2 && Avx2Kernels()) return Avx2Kernels();
@@ -106,6 +110,23 @@ void ReverseRow(uint32_t* dst, const uint32_t* src, int32_t n) {
 
 void GatherRow(uint32_t* dst, const uint32_t* src, const int32_t* columns, int32_t n) {
     if (n > 0) Use().gatherRow(dst, src, columns, n);
+}
+
+void DoubleRow(uint32_t* dst, const uint32_t* src, int32_t phase, int32_t n) {
+    if (n <= 0) return;
+    if (phase) {
+        *dst++ = *src++;
+        --n;
+    }
+    Use().doubleRow(dst, src, n);
+}
+
+int32_t DoubledPhase(const int32_t* columns, int32_t n) {
+    if (n < 2) return -1;
+    const int32_t phase = columns[0] == columns[1] ? 0 : 1;
+    for (int32_t i = 0; i < n; ++i)
+        if (columns[i] != columns[0] + (i + phase) / 2) return -1;
+    return phase;
 }
 
 void KeyedCopyRow(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t mask, uint32_t key) {

@@ -13,7 +13,15 @@
 // on a target without alpha (XRGB8888 fetches as opaque). Alpha 255 thus
 // stores s.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define GAME_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define GAME_ALWAYS_INLINE inline
+#endif
 
 namespace pixel_rows {
 
@@ -51,10 +59,45 @@ bool BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, bool targetAlpha);
 // dst[i] = BlendPixel(color, dst[i]) for n pixels.
 void BlendConstantRow(uint32_t* dst, uint32_t color, int32_t n, bool targetAlpha);
 
+// The first and the last kSize of n bytes (kSize <= n <= 2 kSize).
+template <size_t kSize>
+GAME_ALWAYS_INLINE void CopyHeadAndTail(unsigned char* d, const unsigned char* s, size_t n) {
+    std::memcpy(d, s, kSize);
+    std::memcpy(d + n - kSize, s + n - kSize, kSize);
+}
+
+// memcpy of one row (dst and src apart): short rows, such as those of
+// 16 x 16 map cells, are copied inline in two overlapping moves instead of
+// through a call.
+GAME_ALWAYS_INLINE void CopyBytes(void* dst, const void* src, size_t n) {
+    auto* d = static_cast<unsigned char*>(dst);
+    const auto* s = static_cast<const unsigned char*>(src);
+    if (n > 128) {
+        std::memcpy(d, s, n);
+    } else if (n > 64) {
+        CopyHeadAndTail<64>(d, s, n);
+    } else if (n > 32) {
+        CopyHeadAndTail<32>(d, s, n);
+    } else if (n > 16) {
+        CopyHeadAndTail<16>(d, s, n);
+    } else if (n >= 8) {
+        CopyHeadAndTail<8>(d, s, n);
+    } else if (n >= 4) {
+        CopyHeadAndTail<4>(d, s, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
+
 // dst[i] = src[-i]: src points at the first texel read, the others lie to its left.
 void ReverseRow(uint32_t* dst, const uint32_t* src, int32_t n);
 // dst[i] = src[columns[i]].
 void GatherRow(uint32_t* dst, const uint32_t* src, const int32_t* columns, int32_t n);
+// dst[i] = src[(i + phase) / 2], phase 0 or 1: every texel twice (a 2x stretch).
+void DoubleRow(uint32_t* dst, const uint32_t* src, int32_t phase, int32_t n);
+// The columns of a table are those of DoubleRow from columns[0]: the phase
+// (0 or 1), or -1 when they are not.
+int32_t DoubledPhase(const int32_t* columns, int32_t n);
 
 // The colour-key copy of the "DirectDraw" blit: dst[i] = src[i] unless
 // (src[i] AND mask) == key. A key with bits outside the pixel never matches.

@@ -11,6 +11,8 @@ struct Kernels {
     void (*blendConstantRow)(uint32_t* dst, uint32_t color, int32_t n, bool targetAlpha);
     void (*reverseRow)(uint32_t* dst, const uint32_t* src, int32_t n);
     void (*gatherRow)(uint32_t* dst, const uint32_t* src, const int32_t* columns, int32_t n);
+    // n pixels of dst[i] = src[i / 2].
+    void (*doubleRow)(uint32_t* dst, const uint32_t* src, int32_t n);
     void (*keyedCopy32)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t mask, uint32_t key);
     void (*keyedCopy16)(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key);
     void (*keyedCopy8)(uint8_t* dst, const uint8_t* src, int32_t n, uint8_t key);

@@ -94,6 +94,16 @@ void GatherRowSse2(uint32_t* dst, const uint32_t* src, const int32_t* columns, i
     for (int32_t i = 0; i < n; ++i) dst[i] = src[columns[i]];
 }
 
+void DoubleRowSse2(uint32_t* dst, const uint32_t* src, int32_t n) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_unpackhi_epi32(v, v));
+    }
+    for (; i < n; ++i) dst[i] = src[i / 2];
+}
+
 // The keyed copy on one vector of pixels: m marks the pixels that match the key.
 inline void KeyedStep128(__m128i* to, __m128i s, __m128i m) {
     const int bits = _mm_movemask_epi8(m);
@@ -137,8 +147,8 @@ void KeyedCopy8Sse2(uint8_t* dst, const uint8_t* src, int32_t n, uint8_t key) {
         if (src[i] != key) dst[i] = src[i];
 }
 
-const Kernels kSse2{BlendRowSse2,    BlendConstantRowSse2, ReverseRowSse2, GatherRowSse2,
-                    KeyedCopy32Sse2, KeyedCopy16Sse2,      KeyedCopy8Sse2};
+const Kernels kSse2{BlendRowSse2,  BlendConstantRowSse2, ReverseRowSse2,  GatherRowSse2,
+                    DoubleRowSse2, KeyedCopy32Sse2,      KeyedCopy16Sse2, KeyedCopy8Sse2};
 
 // ---- AVX2 ----
 
@@ -188,8 +198,8 @@ GAME_AVX2 bool BlendRowAvx2(uint32_t* dst, const uint32_t* src, int32_t n, bool 
     }
     bool whole = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alpha), alpha))) ==
                  0xFFFFFFFFu;
-    const int32_t rest = n - i;
-    return BlendRowSse2(dst + i, src + i, rest, targetAlpha) && whole;
+    if (i == n) return whole;
+    return BlendRowSse2(dst + i, src + i, n - i, targetAlpha) && whole;
 }
 
 GAME_AVX2 void BlendConstantRowAvx2(uint32_t* dst, uint32_t color, int32_t n, bool targetAlpha) {
@@ -221,6 +231,17 @@ GAME_AVX2 void GatherRowAvx2(uint32_t* dst, const uint32_t* src, const int32_t* 
                             _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4));
     }
     for (; i < n; ++i) dst[i] = src[columns[i]];
+}
+
+GAME_AVX2 void DoubleRowAvx2(uint32_t* dst, const uint32_t* src, int32_t n) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i / 2));
+        const __m256i lo = _mm256_unpacklo_epi32(v, v), hi = _mm256_unpackhi_epi32(v, v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    DoubleRowSse2(dst + i, src + i / 2, n - i);
 }
 
 GAME_AVX2 inline void KeyedStep256(__m256i* to, __m256i s, __m256i m) {
@@ -262,8 +283,8 @@ GAME_AVX2 void KeyedCopy8Avx2(uint8_t* dst, const uint8_t* src, int32_t n, uint8
     KeyedCopy8Sse2(dst + i, src + i, n - i, key);
 }
 
-const Kernels kAvx2{BlendRowAvx2,    BlendConstantRowAvx2, ReverseRowAvx2, GatherRowAvx2,
-                    KeyedCopy32Avx2, KeyedCopy16Avx2,      KeyedCopy8Avx2};
+const Kernels kAvx2{BlendRowAvx2,  BlendConstantRowAvx2, ReverseRowAvx2,  GatherRowAvx2,
+                    DoubleRowAvx2, KeyedCopy32Avx2,      KeyedCopy16Avx2, KeyedCopy8Avx2};
 
 }  // namespace
 

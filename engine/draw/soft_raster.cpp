@@ -18,6 +18,7 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 int32_t Wrap(int64_t v, int32_t size) {
     if (size <= 0) return 0;
+    if (v >= 0 && v < size) return int32_t(v);
     const int64_t m = v % size;
     return static_cast<int32_t>(m < 0 ? m + size : m);
 }
@@ -141,16 +142,28 @@ class Sampler {
 public:
     Sampler(int32_t start, int32_t size, int32_t span, int64_t j0, int32_t count, int32_t texSize)
         : m_den(2 * int64_t(span)), m_texSize(texSize) {
-        const int64_t n0 = (2 * j0 + 1) * size;
-        const int64_t q = FloorDiv(n0, m_den);
-        m_rem = n0 - q * m_den;
-        const int64_t step = 2 * int64_t(size);
-        const int64_t stepQ = FloorDiv(step, m_den);
-        m_stepRem = step - stepQ * m_den;
+        int64_t q, stepQ, last;
+        if (size == span || size == -span) {
+            // At its own size a quad reads texel j (mirrored: -1 - j), which
+            // needs no division.
+            const int64_t sign = size == span ? 1 : -1;
+            q = size == span ? j0 : -j0 - 1;
+            m_rem = span;
+            stepQ = sign;
+            m_stepRem = 0;
+            last = start + q + sign * (count - 1);
+        } else {
+            const int64_t n0 = (2 * j0 + 1) * size;
+            q = FloorDiv(n0, m_den);
+            m_rem = n0 - q * m_den;
+            const int64_t step = 2 * int64_t(size);
+            stepQ = FloorDiv(step, m_den);
+            m_stepRem = step - stepQ * m_den;
+            last = start + FloorDiv((2 * (j0 + count - 1) + 1) * size, m_den);
+        }
         m_stepWhole = Wrap(stepQ, texSize);
         m_value = Wrap(start + q, texSize);
         const int64_t first = start + q;
-        const int64_t last = start + FloorDiv((2 * (j0 + count - 1) + 1) * size, m_den);
         m_lo = std::min(first, last);
         m_hi = std::max(first, last);
     }
@@ -167,6 +180,8 @@ public:
     }
     // Every position lies inside the texture, so none wrapped.
     bool InRange() const { return m_lo >= 0 && m_hi < m_texSize; }
+    // 1 when the positions run one by one upwards without wrapping.
+    int32_t Step() const { return InRange() && m_stepRem == 0 && m_stepWhole == 1 ? 1 : 0; }
     int32_t Lowest() const { return int32_t(m_lo); }
     int32_t Highest() const { return int32_t(m_hi); }
 
@@ -181,8 +196,9 @@ private:
 };
 
 // How a row of texels is read: one by one to the right, one by one to the
-// left (a mirrored quad), or through a table of columns (scaled or wrapping).
-enum class Columns { Forward, Backward, Table };
+// left (a mirrored quad), each twice (a 2x stretch), or through a table of
+// columns (any other scale, or wrapping).
+enum class Columns { Forward, Backward, Doubled, Table };
 
 struct TexelSource {
     const Image& tex;
@@ -190,8 +206,11 @@ struct TexelSource {
     bool plain;
     uint32_t diffuse, factor;
     Columns kind;
-    int32_t first;          // Forward, Backward: the column of the first pixel
+    int32_t first;          // Forward, Backward, Doubled: the column of the first pixel
+    int32_t phase;          // Doubled: 1 when the first texel is read once
     const int32_t* table;   // Table: the column of each pixel
+    bool inRange;           // the columns read, lowest to highest, did not wrap
+    int32_t lowest, highest;
 };
 
 // The stage's colours of one row of the quad, n pixels.
@@ -199,15 +218,20 @@ template <PixelFormat T>
 void StageRow(uint32_t* out, const RawOf<T>* texRow, const TexelSource& src, int32_t n) {
     if constexpr (T == PixelFormat::ARGB8888) {
         switch (src.kind) {
-            case Columns::Forward: std::memcpy(out, texRow + src.first, size_t(n) * 4); break;
+            case Columns::Forward: pixel_rows::CopyBytes(out, texRow + src.first, size_t(n) * 4); break;
             case Columns::Backward: pixel_rows::ReverseRow(out, texRow + src.first, n); break;
+            case Columns::Doubled: pixel_rows::DoubleRow(out, texRow + src.first, src.phase, n); break;
             case Columns::Table: pixel_rows::GatherRow(out, texRow, src.table, n); break;
         }
     } else {
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t c = src.kind == Columns::Forward    ? src.first + i
-                              : src.kind == Columns::Backward ? src.first - i
-                                                              : src.table[i];
+            int32_t c = src.first + i;
+            switch (src.kind) {
+                case Columns::Forward: break;
+                case Columns::Backward: c = src.first - i; break;
+                case Columns::Doubled: c = src.first + (i + src.phase) / 2; break;
+                case Columns::Table: c = src.table[i]; break;
+            }
             out[i] = FetchArgb(T, texRow[c]);
         }
     }
@@ -237,10 +261,22 @@ void DrawTextured(Image& target, const Span& s, TexelSource src, Sampler rows) {
     // where the loader vouches for their opacity they are copied.
     constexpr bool kSameLayout = T == PixelFormat::ARGB8888 && kWide<D>;
     const bool direct = kSameLayout && src.plain && src.kind == Columns::Forward;
-    const bool opaque = direct && rows.InRange() &&
-                        src.tex.KnownOpaque(src.first, rows.Lowest(), src.first + width, rows.Highest() + 1);
+    // Texels the loader vouches for are written as they are read.
+    const bool opaque = kSameLayout && src.plain && src.inRange && rows.InRange() &&
+                        src.tex.KnownOpaque(src.lowest, rows.Lowest(), src.highest + 1, rows.Highest() + 1);
+    if constexpr (kSameLayout) {
+        // Opaque texels at the quad's own size: a copy of rows.
+        if (opaque && src.kind == Columns::Forward && rows.Step() == 1) {
+            const uint32_t* from = src.tex.Row<uint32_t>(rows.Current()) + src.first;
+            uint32_t* to = target.Row<uint32_t>(s.y0) + s.x0;
+            const size_t bytes = size_t(width) * 4;
+            for (int32_t y = s.y0; y < s.y1; ++y, from += src.tex.Pitch(), to += target.Pitch())
+                pixel_rows::CopyBytes(to, from, bytes);
+            return;
+        }
+    }
     thread_local std::vector<uint32_t> staged;
-    if (!direct) staged.resize(size_t(width));
+    if (!direct && !opaque) staged.resize(size_t(width));
     int32_t stagedRow = -1;
     // A row drawn wholly opaque is the same for every row that reads the
     // same texels: it is copied instead of drawn again.
@@ -252,25 +288,23 @@ void DrawTextured(Image& target, const Span& s, TexelSource src, Sampler rows) {
         rows.Next();
         RawOf<D>* row = target.Row<RawOf<D>>(y) + s.x0;
         if (ty == lastTexRow && lastWhole) {
-            std::memcpy(row, lastRow, size_t(width) * sizeof(RawOf<D>));
+            pixel_rows::CopyBytes(row, lastRow, size_t(width) * sizeof(RawOf<D>));
             lastRow = row;
             continue;
         }
         const RawOf<T>* texRow = src.tex.Row<RawOf<T>>(ty);
-        const uint32_t* texels = nullptr;
         if constexpr (kSameLayout) {
-            if (direct) texels = texRow + src.first;
+            if (opaque) {
+                StageRow<T>(row, texRow, src, width);
+                lastWhole = true;
+            } else if (direct) {
+                lastWhole = PutRow<D>(row, texRow + src.first, width);
+            }
         }
-        if (!direct) {
+        if (!direct && !opaque) {
             if (ty != stagedRow) StageRow<T>(staged.data(), texRow, src, width);
             stagedRow = ty;
-            texels = staged.data();
-        }
-        if (opaque) {
-            std::memcpy(row, texels, size_t(width) * 4);
-            lastWhole = true;
-        } else {
-            lastWhole = PutRow<D>(row, texels, width);
+            lastWhole = PutRow<D>(row, staged.data(), width);
         }
         lastRow = row;
         lastTexRow = ty;
@@ -338,8 +372,9 @@ void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureS
     const int32_t width = s.x1 - s.x0;
     Sampler cols(q.sx, q.sw, q.dw, s.x0 - int64_t(q.dx), width, texture->Width());
     const Sampler rows(q.sy, q.sh, q.dh, s.y0 - int64_t(q.dy), s.y1 - s.y0, texture->Height());
-    TexelSource src{*texture, stage, IsPlainBlit(stage, q.diffuse), q.diffuse, textureFactor,
-                    Columns::Table, cols.Current(), nullptr};
+    TexelSource src{*texture,      stage,          IsPlainBlit(stage, q.diffuse), q.diffuse,
+                    textureFactor, Columns::Table, cols.Current(),                0,
+                    nullptr,       cols.InRange(), cols.Lowest(),                 cols.Highest()};
     // The columns of a quad drawn at its own size (or mirrored) inside the
     // texture follow one another; any other quad reads them from a table.
     thread_local std::vector<int32_t> table;
@@ -351,6 +386,11 @@ void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureS
         table.resize(size_t(width));
         for (int32_t i = 0; i < width; ++i, cols.Next()) table[size_t(i)] = cols.Current();
         src.table = table.data();
+        const int32_t phase = texture != &target ? pixel_rows::DoubledPhase(table.data(), width) : -1;
+        if (phase >= 0) {
+            src.kind = Columns::Doubled;
+            src.phase = phase;
+        }
     }
     switch (target.Format()) {
         case PixelFormat::RGB565: DrawTexturedTo<PixelFormat::RGB565>(target, s, src, rows); break;
