@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/audio/midi_sink.h"
@@ -46,6 +47,14 @@ public:
         int program;
     };
     std::optional<Program> ChannelProgram(int channel) const;
+    // The voices sounding now.
+    int ActiveVoices() const;
+
+    // For the audio benchmark: plays a Standard MIDI File, looping, through
+    // the library's own file player on this synthesiser (timed by Render),
+    // to compare the program's MIDI player with. False when the library
+    // refuses the file.
+    bool PlayWithLibraryPlayer(std::span<const uint8_t> midiFile);
 
     // The library's objects, made by CreateFluidSynthSink.
     struct Handles;
