@@ -88,6 +88,9 @@ TEST_F(SynthTest, ResetControllersLetsGoOfTheSustainPedal) {
 TEST(SynthThreads, LoadingAndRenderingLeaveNoThreadBehind) {
     auto path = FindGeneralMidiSoundFont();
     if (!path) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    // A thread started and ended first, so that helpers a runtime starts
+    // with the first thread (ThreadSanitizer's) are counted before.
+    std::thread([] {}).join();
     const int32_t before = platform::CountProcessThreads();
     ASSERT_GT(before, 0);
     auto render = [](FluidSynthSink& synth) {
