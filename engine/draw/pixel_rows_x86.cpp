@@ -17,11 +17,13 @@ namespace {
 
 // The blend rule on four pixels: 16-bit lanes, (x + 127) / 255 exactly as
 // (t + (t >> 8)) >> 8 with t = x + 128; pixels of alpha 0 keep d.
+// s x a + d x (255 - a) + 128 is d x 256 - d + (s - d) x a + 128, whose
+// value fits 16 bits: computed modulo 2^16 with one multiplication.
 inline __m128i BlendLanes4(__m128i sh, __m128i dh) {
-    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    const __m128i c128 = _mm_set1_epi16(128);
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(sh, a), _mm_mullo_epi16(dh, _mm_sub_epi16(c255, a)));
-    t = _mm_add_epi16(t, c128);
+    __m128i t = _mm_sub_epi16(_mm_slli_epi16(dh, 8), dh);
+    t = _mm_add_epi16(_mm_add_epi16(t, _mm_mullo_epi16(_mm_sub_epi16(sh, dh), a)), c128);
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
@@ -154,20 +156,26 @@ const Kernels kSse2{BlendRowSse2,  BlendConstantRowSse2, ReverseRowSse2,  Gather
 
 #define GAME_AVX2 __attribute__((target("avx2")))
 
-// Two pixels per 128-bit half in 16-bit lanes, as Blend4 does.
-GAME_AVX2 inline __m256i BlendLanes8(__m256i sh, __m256i dh) {
-    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, 0xFF), 0xFF);
-    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(sh, a), _mm256_mullo_epi16(dh, _mm256_sub_epi16(c255, a)));
-    t = _mm256_add_epi16(t, c128);
+// Two pixels per 128-bit half in 16-bit lanes, as Blend4 does; the alpha
+// of each pixel is spread over its lanes by one byte shuffle.
+GAME_AVX2 inline __m256i BlendLanes8(__m256i sh, __m256i dh, __m256i a) {
+    const __m256i c128 = _mm256_set1_epi16(128);
+    __m256i t = _mm256_sub_epi16(_mm256_slli_epi16(dh, 8), dh);
+    t = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_mullo_epi16(_mm256_sub_epi16(sh, dh), a)), c128);
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
 GAME_AVX2 inline __m256i Blend8(__m256i s, __m256i d, __m256i force) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i df = _mm256_or_si256(d, force);
-    const __m256i lo = BlendLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(df, zero));
-    const __m256i hi = BlendLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(df, zero));
+    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i lo = BlendLanes8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(df, zero),
+                                   _mm256_shuffle_epi8(s, alphaLo));
+    const __m256i hi = BlendLanes8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(df, zero),
+                                   _mm256_shuffle_epi8(s, alphaHi));
     const __m256i out = _mm256_packus_epi16(lo, hi);
     const __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
     return _mm256_blendv_epi8(out, d, clear);
