@@ -20,6 +20,8 @@
 #include "platform/random.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
+#include "play/battle/battle_anim.h"
+#include "play/battle/battle_scene.h"
 #include "play/scene_manager.h"
 
 namespace {
@@ -247,6 +249,7 @@ StartupResult InitGame(StartupContext& context) {
     SettledSettings settled;
     SettleRenderer(settled);
     SettleFrameRate();
+    ScaleBattleAnimations(SceneMgr.m_dFpsScale);
     settled.desktopBpp = window.Display().DesktopBpp();
     ResolveColorDepth(settled);
     if (const char* text = CheckScreenMode(settled)) {
@@ -291,6 +294,7 @@ void UnInitGame() {
     if ((lpDTCon || lpDDCon) && Fonts[0].m_lpFastFont_FullAdd) {
         ReportLog("Font16 : %d", Fonts[0].m_lpFastFont_FullAdd->m_nCount);
     }
+    ReleaseBattleActionSound();
     DS_UnInit();
     Bgm.UnInit();
     SceneMgr.DeleteAllScenes();

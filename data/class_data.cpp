@@ -40,6 +40,12 @@ void ClassData::Read(RecordReader& r) {
     if (r.Failed()) return;
     if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return;
     if (!ReadIntList(r, m_vecAttributeRate, "m_vecAttributeRate")) return;
+    // Normalize sizes both lists by System.dat's lists, whatever this file holds.
+    if (!r.ChargeResize(m_vecSkillPoints.size(), SysData.m_vecSkillCategory.size(), sizeof(int32_t),
+                        "m_vecSkillPoints") ||
+        !r.ChargeResize(m_vecAttributeRate.size(), SysData.m_vecAttribute.size(), sizeof(int32_t),
+                        "m_vecAttributeRate"))
+        return;
     Normalize();
 }
 

@@ -9,7 +9,7 @@
 template <class T, class ReadOne>
 bool ReadRecordListWith(RecordReader& r, CheckedVector<T>& list, const T& prototype,
                         const char* what, ReadOne readOne) {
-    auto n = r.Count(kMinRecordBytes, what);
+    auto n = r.RecordCount(kMinRecordBytes, sizeof(T), what);
     if (!n) return false;
     CheckedVector<T> items;
     items.reserve(*n);

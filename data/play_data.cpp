@@ -79,6 +79,9 @@ void PlayData::Read(RecordReader& r) {
     if (!ReadIntList(r, m_vecVar, "m_vecVar")) return;
     BringIntListsToSize();
     UpgradeOldFile(r.Version());
+    // Normalize sizes the item bag by the item table, whatever this file holds.
+    if (!r.ChargeResize(m_vecItemBag.size(), vecItem.size(), sizeof(ItemSlot), "m_vecItemBag"))
+        return;
     Normalize();
 }
 

@@ -149,7 +149,7 @@ constexpr size_t kMinRecordBytes = 8;
 // prototype. The list is replaced only when every element read.
 template <class T>
 bool ReadRecordList(RecordReader& r, CheckedVector<T>& list, const T& prototype, const char* what) {
-    auto n = r.Count(kMinRecordBytes, what);
+    auto n = r.RecordCount(kMinRecordBytes, sizeof(T), what);
     if (!n) return false;
     CheckedVector<T> items;
     items.reserve(*n);

@@ -3,7 +3,10 @@
 #include <cstring>
 
 RecordReader::RecordReader(std::span<const uint8_t> data, int32_t fileVersion, size_t startOffset)
-    : m_data(data), m_pos(startOffset > data.size() ? data.size() : startOffset), m_version(fileVersion) {}
+    : m_data(data),
+      m_pos(startOffset > data.size() ? data.size() : startOffset),
+      m_version(fileVersion),
+      m_allowance(static_cast<uint64_t>(data.size()) * kLoadGrowth + kLoadAllowance) {}
 
 void RecordReader::Fail(const char* what, const char* why) {
     if (m_failed) return;
@@ -51,6 +54,33 @@ std::optional<uint32_t> RecordReader::Count(size_t minElementBytes, const char* 
         return std::nullopt;
     }
     return static_cast<uint32_t>(n);
+}
+
+std::optional<uint32_t> RecordReader::RecordCount(size_t minRecordBytes, size_t elementBytes,
+                                                  const char* what) {
+    auto n = Count(minRecordBytes, what);
+    if (!n) return std::nullopt;
+    if (*n > kMaxListRecords) {
+        Fail(what, "more records than a list may hold");
+        return std::nullopt;
+    }
+    if (!Charge(static_cast<uint64_t>(*n) * elementBytes, what)) return std::nullopt;
+    return n;
+}
+
+bool RecordReader::Charge(uint64_t bytes, const char* what) {
+    if (m_failed) return false;
+    if (bytes > m_allowance) {
+        Fail(what, "takes more memory than a file of its size may");
+        return false;
+    }
+    m_allowance -= bytes;
+    return true;
+}
+
+bool RecordReader::ChargeResize(size_t have, size_t want, size_t elementBytes, const char* what) {
+    if (want <= have) return !m_failed;
+    return Charge(static_cast<uint64_t>(want - have) * elementBytes, what);
 }
 
 bool RecordReader::String(std::string& out, const char* what) {

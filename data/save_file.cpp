@@ -46,7 +46,8 @@ FriendUnit FreeSlot() {
 }  // namespace
 
 bool ReadPartyPool(RecordReader& r, CheckedVector<FriendUnit>& pool, uint32_t* storedCount) {
-    auto n = r.Count(kMinRecordBytes, "party count");
+    // Members past the pool are read and dropped: they take no memory.
+    auto n = r.RecordCount(kMinRecordBytes, 0, "party count");
     if (!n) return false;
     // The pool is always 64 slots: the party grid and every pool operation
     // count on it.

@@ -2,6 +2,25 @@
 
 #include "data/globals.h"
 
+namespace {
+
+// The class Validate gives a unit of class cls: a table holding only record
+// 0 has no class 1 to fall back on.
+int32_t ValidatedClass(int32_t cls) {
+    if (static_cast<uint32_t>(cls) < vecClass.size()) return cls;
+    return vecClass.size() > 1 ? 1 : 0;
+}
+
+// The highest level of a unit of a valid class.
+int32_t ClassMaxLevel(int32_t cls) {
+    int32_t level = vecClass[cls].m_nMaxLevel;
+    if (level <= 0) level = 1;
+    if (level > UNIT_LEVEL_LIMIT) level = UNIT_LEVEL_LIMIT;
+    return level;
+}
+
+}  // namespace
+
 Unit::Unit() { Unit::Reset(); }
 
 void Unit::RegisterMembers(Layout& L, int v) {
@@ -70,13 +89,8 @@ void Unit::ValidateEquipment(ItemSlot& slot, int32_t kind) {
 void Unit::Validate() {
     // Units built before the tables are loaded stay as they are.
     if (vecClass.empty()) return;
-    if (static_cast<uint32_t>(m_nClass) >= vecClass.size()) {
-        // A table holding only record 0 has no class 1 to fall back on.
-        m_nClass = vecClass.size() > 1 ? 1 : 0;
-    }
-    m_nMaxLevel = vecClass[m_nClass].m_nMaxLevel;
-    if (m_nMaxLevel <= 0) m_nMaxLevel = 1;
-    if (m_nMaxLevel > UNIT_LEVEL_LIMIT) m_nMaxLevel = UNIT_LEVEL_LIMIT;
+    m_nClass = ValidatedClass(m_nClass);
+    m_nMaxLevel = ClassMaxLevel(m_nClass);
     if (m_nLevel > m_nMaxLevel) m_nLevel = m_nMaxLevel;
     for (auto& growth : m_vecGrowth) growth.resize(static_cast<size_t>(m_nMaxLevel), 0);
     ValidateEquipment(m_Weapon, ITEM_WEAPON);
@@ -132,7 +146,19 @@ bool Unit::ReadUnitTail(RecordReader& r) {
         if (!ReadIntList(r, growth, "m_vecGrowth")) return false;
     if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return false;
     if (!ReadSkillSlots(r, m_vecSkill)) return false;
-    return ReadLearnableSkills(r, m_vecLearnable);
+    if (!ReadLearnableSkills(r, m_vecLearnable)) return false;
+    return ChargeGrowthTables(r);
+}
+
+bool Unit::ChargeGrowthTables(RecordReader& r) const {
+    // Validate, which follows the read, brings every growth table to the
+    // class's highest level: a few bytes of a unit of a class of thousands of
+    // levels become tables of that many entries.
+    if (vecClass.empty()) return true;
+    const size_t levels = static_cast<size_t>(ClassMaxLevel(ValidatedClass(m_nClass)));
+    for (const auto& growth : m_vecGrowth)
+        if (!r.ChargeResize(growth.size(), levels, sizeof(int32_t), "m_vecGrowth")) return false;
+    return true;
 }
 
 void Unit::WriteUnitTail(RecordWriter& w) {

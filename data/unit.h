@@ -176,6 +176,7 @@ protected:
     void VisitUnitTail(RecordVisitor& v);
 
 private:
+    bool ChargeGrowthTables(RecordReader& r) const;
     void ValidateEquipment(ItemSlot& slot, int32_t kind);
     ItemSlot* EquipmentSlot(int32_t nSlot);
     void GrowOneLevel();

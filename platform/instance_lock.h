@@ -6,8 +6,10 @@
 // The kernel drops the locks of a process that dies, so nothing stale is
 // left behind, and the holder of byte 1 is found by its process id.
 //
-// The file lies in $XDG_RUNTIME_DIR, else /tmp (per user); GAME_INSTANCE_LOCK
-// names another file (tests). One descriptor is kept open for the whole run:
+// The file is $XDG_RUNTIME_DIR/tactics-player-instance.lock, else
+// /tmp/tactics-player-<uid>.lock; GAME_INSTANCE_LOCK names another file
+// (tests). The locks are per process: two objects of one process never see
+// each other. One descriptor is kept open for the whole run:
 // closing any descriptor of the file would drop the process's locks.
 
 #include <cstdint>
@@ -29,8 +31,10 @@ public:
     // The process id of the copy whose main window exists (not this one), 0
     // when there is none.
     int32_t WindowOwner() const;
-    // Ends that copy and waits for it at most timeoutMs. False when it cannot
-    // be reached (gone meanwhile counts as ended) or may not be signalled.
+    // Ends that copy (SIGKILL through a pidfd) and waits for it at most
+    // timeoutMs. True when it ended, or was gone already, or no longer holds
+    // the window (then its id may belong to another process by now, and
+    // nothing is signalled); false when it may not be signalled.
     bool TerminateWindowOwner(int32_t pid, int32_t timeoutMs);
     // Byte 1, from the main window's creation to its destruction.
     void MarkWindowCreated();

@@ -51,6 +51,19 @@ bool IsDirectory(const std::filesystem::path& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether target (a path with every link resolved) is folder or inside it.
+bool IsWithin(const std::string& target, const std::string& folder) {
+    if (target == folder) return true;
+    std::string prefix = folder;
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    return target.compare(0, prefix.size(), prefix) == 0;
+}
+
+void ReportRefusedLink(std::string_view gamePath) {
+    ReportDiagnostic(std::string("refused path (a link leading out of the game folder): ") +
+                     std::string(gamePath));
+}
+
 std::unique_ptr<PathResolver>& GlobalResolver() {
     static std::unique_ptr<PathResolver> resolver;
     return resolver;
@@ -136,13 +149,32 @@ std::optional<std::string> PathResolver::MatchComponent(const std::filesystem::p
     return std::nullopt;
 }
 
+bool PathResolver::StaysInside(const std::filesystem::path& real, bool& newRefusal) {
+    struct stat st {};
+    if (::lstat(real.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::error_code ec;
+    if (m_realRoot.empty()) {
+        auto root = std::filesystem::canonical(m_root, ec);
+        if (ec) return false;
+        m_realRoot = root.string();
+    }
+    // A dangling or looping link leads nowhere: missing, with nothing to report.
+    auto target = std::filesystem::canonical(real, ec);
+    if (ec) return false;
+    if (IsWithin(target.string(), m_realRoot)) return true;
+    if (m_refusedLinks.insert(real.string()).second) newRefusal = true;
+    return false;
+}
+
 std::optional<std::filesystem::path> PathResolver::Walk(const std::vector<std::string>& parts,
-                                                        size_t count) {
+                                                        size_t count, bool& newRefusal) {
     std::filesystem::path real = m_root;
     for (size_t i = 0; i < count; ++i) {
         auto name = MatchComponent(real, parts[i]);
         if (!name) return std::nullopt;
         real /= *name;
+        if (!StaysInside(real, newRefusal)) return std::nullopt;
     }
     return real;
 }
@@ -153,8 +185,14 @@ std::optional<std::filesystem::path> PathResolver::Find(std::string_view gamePat
         ReportDiagnostic(std::string("refused path: ") + std::string(gamePath));
         return std::nullopt;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    return Walk(*parts, parts->size());
+    bool newRefusal = false;
+    std::optional<std::filesystem::path> found;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        found = Walk(*parts, parts->size(), newRefusal);
+    }
+    if (newRefusal) ReportRefusedLink(gamePath);
+    return found;
 }
 
 std::optional<std::filesystem::path> PathResolver::ForWrite(std::string_view gamePath) {
@@ -163,58 +201,77 @@ std::optional<std::filesystem::path> PathResolver::ForWrite(std::string_view gam
         ReportDiagnostic(std::string("refused path: ") + std::string(gamePath));
         return std::nullopt;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    auto folder = Walk(*parts, parts->size() - 1);
-    if (!folder || !IsDirectory(*folder)) return std::nullopt;
-    std::filesystem::path result = *folder;
-    if (auto existing = MatchComponent(*folder, parts->back())) {
-        result /= *existing;
-    } else {
-        bool ok = false;
-        std::string utf8 = sjis::ToUtf8(parts->back(), &ok);
-        if (!ok) return std::nullopt;
-        result /= utf8;
-    }
-    m_cache.erase(folder->string());
-    return result;
+    bool newRefusal = false;
+    auto target = [&]() -> std::optional<std::filesystem::path> {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto folder = Walk(*parts, parts->size() - 1, newRefusal);
+        if (!folder || !IsDirectory(*folder)) return std::nullopt;
+        // The last name is not followed: the writers replace a link there.
+        std::filesystem::path result = *folder;
+        if (auto existing = MatchComponent(*folder, parts->back())) {
+            result /= *existing;
+        } else {
+            bool ok = false;
+            std::string utf8 = sjis::ToUtf8(parts->back(), &ok);
+            if (!ok) return std::nullopt;
+            result /= utf8;
+        }
+        m_cache.erase(folder->string());
+        return result;
+    }();
+    if (newRefusal) ReportRefusedLink(gamePath);
+    return target;
 }
 
 bool PathResolver::CreateFolder(std::string_view gamePath) {
     auto parts = SplitGamePath(gamePath);
     if (!parts) return false;
-    std::lock_guard<std::mutex> guard(m_lock);
-    std::filesystem::path real = m_root;
-    for (const auto& part : *parts) {
-        if (auto existing = MatchComponent(real, part)) {
-            real /= *existing;
-            if (!IsDirectory(real)) return false;
-            continue;
+    bool newRefusal = false;
+    bool created = [&]() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::filesystem::path real = m_root;
+        for (const auto& part : *parts) {
+            if (auto existing = MatchComponent(real, part)) {
+                real /= *existing;
+                if (!StaysInside(real, newRefusal) || !IsDirectory(real)) return false;
+                continue;
+            }
+            bool ok = false;
+            std::string utf8 = sjis::ToUtf8(part, &ok);
+            if (!ok) return false;
+            std::error_code ec;
+            std::filesystem::create_directory(real / utf8, ec);
+            m_cache.erase(real.string());
+            if (ec) return false;
+            real /= utf8;
         }
-        bool ok = false;
-        std::string utf8 = sjis::ToUtf8(part, &ok);
-        if (!ok) return false;
-        std::error_code ec;
-        std::filesystem::create_directory(real / utf8, ec);
-        m_cache.erase(real.string());
-        if (ec) return false;
-        real /= utf8;
-    }
-    return true;
+        return true;
+    }();
+    if (newRefusal) ReportRefusedLink(gamePath);
+    return created;
 }
 
 std::optional<std::vector<std::string>> PathResolver::List(std::string_view gameFolder) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    std::filesystem::path real = m_root;
+    std::optional<std::vector<std::string>> parts;
     if (!gameFolder.empty()) {
-        auto parts = SplitGamePath(gameFolder);
+        parts = SplitGamePath(gameFolder);
         if (!parts) return std::nullopt;
-        auto found = Walk(*parts, parts->size());
-        if (!found) return std::nullopt;
-        real = *found;
     }
-    const Listing& listing = ListReal(real);
-    if (!listing.exists) return std::nullopt;
-    return listing.names;
+    bool newRefusal = false;
+    auto names = [&]() -> std::optional<std::vector<std::string>> {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::filesystem::path real = m_root;
+        if (parts) {
+            auto found = Walk(*parts, parts->size(), newRefusal);
+            if (!found) return std::nullopt;
+            real = *found;
+        }
+        const Listing& listing = ListReal(real);
+        if (!listing.exists) return std::nullopt;
+        return listing.names;
+    }();
+    if (newRefusal) ReportRefusedLink(gameFolder);
+    return names;
 }
 
 void PathResolver::Forget(const std::filesystem::path& realFolder) {

@@ -9,8 +9,10 @@
 // converted to UTF-8 and matched against the folder's entries: the exact name
 // first, then without regard to case (Windows game folders come as "BMP",
 // "Bgm", ...), then as raw CP932 bytes (folders unpacked without conversion).
-// Absolute paths, drive letters and any ".." are refused: nothing from game
-// data can leave the game folder.
+// Absolute paths, drive letters and any ".." are refused, and a link in the
+// folder counts only when what it points to is inside the game folder (else
+// the name is missing, with one report line): nothing from game data can
+// leave the game folder.
 //
 // Folder listings are cached (misses too). A listing is dropped whenever the
 // program writes into its folder, and read again when the folder's change
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -66,11 +69,19 @@ private:
     const Listing& ListReal(const std::filesystem::path& realFolder);
     std::optional<std::string> MatchComponent(const std::filesystem::path& realFolder,
                                               const std::string& cp932Name);
-    std::optional<std::filesystem::path> Walk(const std::vector<std::string>& parts, size_t count);
+    // False for a link whose target is outside the game folder (or missing);
+    // newRefusal is set the first time such a link is met.
+    bool StaysInside(const std::filesystem::path& real, bool& newRefusal);
+    // The real path of the first count parts, or nothing when one is missing
+    // or leads out of the game folder.
+    std::optional<std::filesystem::path> Walk(const std::vector<std::string>& parts, size_t count,
+                                              bool& newRefusal);
 
     std::filesystem::path m_root;
+    std::string m_realRoot;  // the root with every link resolved, once known
     std::mutex m_lock;
     std::unordered_map<std::string, Listing> m_cache;
+    std::unordered_set<std::string> m_refusedLinks;  // reported already
 };
 
 // The process-wide resolver of the game folder (the working directory until

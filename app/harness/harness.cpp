@@ -1,5 +1,6 @@
 #include "app/harness/harness.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -138,6 +139,8 @@ void Harness::Uninstall() {
     m_installed = false;
 }
 
+void Harness::SetKeyEventSink(std::function<void(int32_t)> sink) { m_keyEvents = std::move(sink); }
+
 void Harness::Trace(const std::string& line) {
     std::lock_guard<std::mutex> guard(m_traceLock);
     if (!m_trace.is_open()) return;
@@ -157,7 +160,12 @@ void Harness::OnPoll() {
     const ScriptPlayer::Poll poll = m_player->Next(view);
     platform::InputState& input = platform::Input();
     input.ReleaseAllKeys();
-    for (int32_t key : poll.keysDown) input.SetKeyDown(key, true);
+    for (int32_t key : poll.keysDown) {
+        input.SetKeyDown(key, true);
+        const bool wasDown = std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
+        if (!wasDown && m_keyEvents) m_keyEvents(key);
+    }
+    m_keysDown = poll.keysDown;
     if (!poll.capture.empty() && m_capture) m_capture->CaptureNext(poll.capture);
     if (!poll.failure.empty()) {
         Trace("failure " + poll.failure);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/harness/script.h"
 #include "platform/display.h"
@@ -75,6 +76,9 @@ public:
     void Uninstall();
 
     void Trace(const std::string& line);
+    // The window thread's side of a scripted key: the program sees a key
+    // going down as a key event too (Escape, the test-play keys).
+    void SetKeyEventSink(std::function<void(int32_t virtualKey)> sink);
 
 private:
     void OnPoll();
@@ -85,6 +89,8 @@ private:
     mutable std::mutex m_traceLock;
     std::ofstream m_trace;
     GameView m_last{-1, -2, -1};
+    std::vector<int32_t> m_keysDown;
+    std::function<void(int32_t)> m_keyEvents;
     bool m_failed = false;
     bool m_installed = false;
 };

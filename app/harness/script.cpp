@@ -152,9 +152,10 @@ ScriptPlayer::Poll ScriptPlayer::Next(const GameView& view) {
                 ++m_phase;
                 return poll;
             case ScriptLine::Kind::Capture:
+                // A poll of its own: the frame it asks for shows no new input.
                 poll.capture = line.name;
                 advance();
-                continue;
+                return poll;
             case ScriptLine::Kind::Close:
                 poll.close = true;
                 advance();

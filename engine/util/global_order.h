@@ -50,5 +50,6 @@ enum GlobalOrder : int {
     ORDER_PADS = 1024,
     ORDER_KEY_CONFIG = 1025,
     ORDER_SETTINGS = 1026,
+    ORDER_BATTLE_SOUND = 1027,  // the battle's action sound, after the sound layer's objects
     ORDER_SCENE_MANAGER = 1030,
 };

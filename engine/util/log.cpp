@@ -48,17 +48,25 @@ std::string FormatArgs(const char* format, va_list args) {
     return FormatBounded(kLogBuffer, format, args);
 }
 
+// A log of a game folder from someone else may stand as a link to a file of
+// the user's; the log then starts as a file of its own.
+void ReportReplacedLink(const std::string& path) {
+    ReportLog("%s : was a link; a new file replaces the link", path.c_str());
+}
+
 }  // namespace
 
 bool CreateReportLog(const char* path) {
     auto real = platform::GameFolder().ForWrite(path ? path : "");
-    if (!real || !platform::TruncateFile(*real)) return false;
+    bool replacedLink = false;
+    if (!real || !platform::TruncateFile(*real, &replacedLink)) return false;
     {
         LogState& st = State();
         std::lock_guard<std::mutex> guard(st.lock);
         st.reportPath = *real;
     }
     platform::SetDiagnosticSink([](std::string_view line) { ReportLog("%.*s", static_cast<int>(line.size()), line.data()); });
+    if (replacedLink) ReportReplacedLink(path);
     return true;
 }
 
@@ -110,16 +118,21 @@ bool IsTraceLogEnabled() {
 
 int TraceLog(const char* text) {
     LogState& st = State();
-    std::lock_guard<std::mutex> guard(st.lock);
+    std::unique_lock<std::mutex> guard(st.lock);
     if (!st.traceEnabled) return 0;
     std::string line = std::string(text ? text : "") + "\n";
+    bool replacedLink = false;
     if (!st.traceWritten) {
         // The first line of a run starts the file afresh.
         st.traceReal = platform::GameFolder().ForWrite(st.tracePath);
-        if (!st.traceReal || !platform::TruncateFile(*st.traceReal)) return 0;
+        if (!st.traceReal || !platform::TruncateFile(*st.traceReal, &replacedLink)) return 0;
         st.traceWritten = true;
     }
-    return platform::AppendToFile(*st.traceReal, Bytes(line)) ? 1 : 0;
+    int written = platform::AppendToFile(*st.traceReal, Bytes(line)) ? 1 : 0;
+    std::string tracePath = st.tracePath;
+    guard.unlock();
+    if (replacedLink) ReportReplacedLink(tracePath);
+    return written;
 }
 
 int TraceLogText(const char* text) { return TraceLog(text); }

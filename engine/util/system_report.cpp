@@ -42,8 +42,10 @@ void GetCPUName(CPUInfo& out) {
     out.dClock = MeasureCPUClock();
 }
 
+// The time-stamp counter's rate over 20 ms is as good to a MHz as over a
+// second, and start-up does not stand still for it.
 double MeasureCPUClock() {
-    uint32_t waitMs = 1000;
+    uint32_t waitMs = 20;
     if (auto v = platform::GetEnv("GAME_CPU_CLOCK_WAIT_MS"); v && !v->empty()) {
         try {
             waitMs = static_cast<uint32_t>(std::stoul(*v));

@@ -24,6 +24,7 @@ struct WindowMessages::Shared {
     std::deque<Entry> queue;
     bool closing = false;
     std::thread::id windowThread = std::this_thread::get_id();
+    std::function<void()> wake;  // set before other threads post
 
     // Under the lock.
     void AnswerPendingSends() {
@@ -67,7 +68,10 @@ void WindowMessages::Post(WindowMessage message) {
         q.queue.push_back({std::move(message), nullptr});
     }
     q.arrived.notify_all();
+    if (q.wake) q.wake();
 }
+
+void WindowMessages::SetWakeHook(std::function<void()> wake) { m_shared->wake = std::move(wake); }
 
 int64_t WindowMessages::Send(WindowMessage message) {
     if (OnWindowThread()) return Handle(message);
@@ -79,6 +83,7 @@ int64_t WindowMessages::Send(WindowMessage message) {
         shared->queue.push_back({std::move(message), reply});
     }
     shared->arrived.notify_all();
+    if (shared->wake) shared->wake();
 
     // Declared first so that it ends after the queue lock is released:
     // passing the gate may wait for a debug action.

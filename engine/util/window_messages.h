@@ -49,6 +49,10 @@ public:
     bool OnWindowThread() const;
     // Window thread, before serving.
     void SetHandler(WindowMessageHandler handler);
+    // Window thread, before other threads post: also wakes whatever else the
+    // window thread may be waiting in (the desktop's events) on every post
+    // and send.
+    void SetWakeHook(std::function<void()> wake);
 
     // Any thread.
     void Post(WindowMessage message);

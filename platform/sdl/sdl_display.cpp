@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "platform/diagnostics.h"
+#include "platform/env.h"
 
 namespace platform {
 
@@ -39,7 +41,7 @@ struct SdlDisplay::Impl {
     bool OnWindowThread() const { return window && std::this_thread::get_id() == windowThread; }
 
     void ReadDisplayMode() {
-        const int index = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+        const int index = DisplayIndex();
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(index, &mode) == 0)
             desktopBpp = 8 * int32_t(SDL_BYTESPERPIXEL(mode.format));
@@ -76,6 +78,12 @@ struct SdlDisplay::Impl {
         }
         frame.ToXrgb8888(xrgb);
         SDL_UpdateTexture(texture, nullptr, xrgb.data(), frame.width * 4);
+        DrawAndPresent();
+        return true;
+    }
+
+    // The texture holds the frame shown last.
+    void DrawAndPresent() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -88,9 +96,14 @@ struct SdlDisplay::Impl {
             }
         }
         SDL_RenderPresent(renderer);
-        return true;
     }
+
+    int DisplayIndex() const { return window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0; }
 };
+
+namespace {
+WindowRect RectOf(const SDL_Rect& r) { return WindowRect{r.x, r.y, r.w, r.h}; }
+}  // namespace
 
 SdlDisplay::SdlDisplay() : m(std::make_unique<Impl>()) {}
 
@@ -98,6 +111,8 @@ SdlDisplay::~SdlDisplay() { Close(); }
 
 bool SdlDisplay::Open(const SdlDisplayOptions& options) {
     Close();
+    // X11 reads the window class from the environment when its video starts.
+    if (!options.windowClass.empty()) SetEnv("SDL_VIDEO_X11_WMCLASS", options.windowClass);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReportDiagnostic(std::string("SDL_InitSubSystem Err ") + SDL_GetError());
         return false;
@@ -105,11 +120,13 @@ bool SdlDisplay::Open(const SdlDisplayOptions& options) {
     m->videoStarted = true;
     m->windowThread = std::this_thread::get_id();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
-                                 480, flags);
+    const int x = options.x == kWindowCentred ? int(SDL_WINDOWPOS_CENTERED) : options.x;
+    const int y = options.y == kWindowCentred ? int(SDL_WINDOWPOS_CENTERED) : options.y;
+    m->window = SDL_CreateWindow(options.title.c_str(), x, y, options.width > 0 ? options.width : 640,
+                                 options.height > 0 ? options.height : 480, flags);
     if (!m->window) {
         ReportDiagnostic(std::string("SDL_CreateWindow Err ") + SDL_GetError());
         Close();
@@ -161,6 +178,72 @@ bool SdlDisplay::PumpAndShowLatestFrame() {
     m->ReadDisplayMode();
     return m->Show();
 }
+
+void SdlDisplay::Repaint() {
+    if (m->OnWindowThread() && m->texture) m->DrawAndPresent();
+}
+
+void SdlDisplay::Show(bool maximized) {
+    if (!m->OnWindowThread()) return;
+    SDL_ShowWindow(m->window);
+    if (maximized) SDL_MaximizeWindow(m->window);
+}
+
+void SdlDisplay::SetTitle(const std::string& utf8) {
+    if (m->OnWindowThread()) SDL_SetWindowTitle(m->window, utf8.c_str());
+}
+
+void SdlDisplay::SetClientPosition(int32_t x, int32_t y) {
+    if (m->OnWindowThread()) SDL_SetWindowPosition(m->window, x, y);
+}
+
+WindowRect SdlDisplay::ClientRect() const {
+    WindowRect r;
+    if (!m->OnWindowThread()) return r;
+    SDL_GetWindowPosition(m->window, &r.x, &r.y);
+    SDL_GetWindowSize(m->window, &r.width, &r.height);
+    return r;
+}
+
+void SdlDisplay::SetClientSize(int32_t width, int32_t height) {
+    if (m->OnWindowThread() && width > 0 && height > 0) SDL_SetWindowSize(m->window, width, height);
+}
+
+void SdlDisplay::SetResizable(bool on) {
+    if (m->OnWindowThread()) SDL_SetWindowResizable(m->window, on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDisplay::SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+    if (!m->OnWindowThread()) return;
+    SDL_SetWindowMinimumSize(m->window, minWidth, minHeight);
+    SDL_SetWindowMaximumSize(m->window, maxWidth, maxHeight);
+}
+
+bool SdlDisplay::IsMinimized() const {
+    return m->OnWindowThread() && (SDL_GetWindowFlags(m->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool SdlDisplay::IsMaximized() const {
+    return m->OnWindowThread() && (SDL_GetWindowFlags(m->window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+bool SdlDisplay::IsOpen() const { return m->OnWindowThread(); }
+
+uint32_t SdlDisplay::WindowId() const { return m->OnWindowThread() ? SDL_GetWindowID(m->window) : 0; }
+
+WindowRect SdlDisplay::DesktopBounds() const {
+    SDL_Rect r{};
+    if (!m->OnWindowThread() || SDL_GetDisplayBounds(m->DisplayIndex(), &r) != 0) return {};
+    return RectOf(r);
+}
+
+WindowRect SdlDisplay::UsableBounds() const {
+    SDL_Rect r{};
+    if (!m->OnWindowThread() || SDL_GetDisplayUsableBounds(m->DisplayIndex(), &r) != 0) return {};
+    return RectOf(r);
+}
+
+SDL_Window* SdlDisplay::NativeWindow() const { return m->OnWindowThread() ? m->window : nullptr; }
 
 void SdlDisplay::CaptureShownFrames(bool on) { m->capture = on; }
 

@@ -19,6 +19,8 @@
 
 #include "platform/display.h"
 
+struct SDL_Window;
+
 namespace platform {
 
 constexpr int32_t kWindowCentred = -0x7fffffff;
@@ -35,9 +37,8 @@ struct SdlDisplayOptions {
     int32_t y = kWindowCentred;
     int32_t width = 640;   // client size
     int32_t height = 480;
-    std::string windowClass;  // the X11 window class, when not empty
+    std::string windowClass{};  // the X11 window class, when not empty (SDL_VIDEO_X11_WMCLASS)
 };
-
 
 class SdlDisplay : public Display {
 public:
@@ -52,15 +53,18 @@ public:
     // Pumps SDL's events (they stay queued for the message loop), applies the
     // requests, and shows the newest frame; true when a frame was shown.
     bool PumpAndShowLatestFrame();
+    // Shows the frame shown last once more (the window was exposed).
+    void Repaint();
     // The main window, on the window thread. Positions and sizes are those of
-    // the client area: the window manager's frame lies outside it.
+    // the client area: the window manager's frame lies outside it. Elsewhere,
+    // or with no window, the calls do nothing and the queries answer 0/false.
     void Show(bool maximized);
     void SetTitle(const std::string& utf8);
     void SetClientPosition(int32_t x, int32_t y);
     WindowRect ClientRect() const;  // position on the desktop and size
     void SetClientSize(int32_t width, int32_t height);
     void SetResizable(bool on);
-    // The limits a user's resizing stays within.
+    // The limits a user's resizing stays within (each at least 1).
     void SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
     bool IsMinimized() const;
     bool IsMaximized() const;
@@ -69,6 +73,8 @@ public:
     // The desktop of the window's display, and its part not taken by panels.
     WindowRect DesktopBounds() const;
     WindowRect UsableBounds() const;
+    // For platform code that shows something over the window (message boxes).
+    SDL_Window* NativeWindow() const;
 
     // Test hook: keep a read-back copy of every frame shown (0xFFRRGGBB).
     void CaptureShownFrames(bool on);

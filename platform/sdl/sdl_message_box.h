@@ -1,6 +1,7 @@
 #pragma once
 // Real message boxes over SDL, shown by the window thread only. Texts are
-// CP932 and converted for SDL. Headless runs (message_box.h) never get here:
+// CP932 and converted for SDL. A box that cannot be shown (no display)
+// answers as a headless one (HeadlessBox). Headless runs never get here:
 // the application installs this presenter only when boxes can be seen.
 
 #include <string_view>

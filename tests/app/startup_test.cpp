@@ -12,6 +12,7 @@
 #include "engine/draw/draw.h"
 #include "engine/sound/sound_effects.h"
 #include "platform/env.h"
+#include "platform/sjis.h"
 #include "play/scene_manager.h"
 #include "tests/support/play/play_fixture.h"
 
@@ -119,6 +120,67 @@ TEST_F(StartupTest, ShutDownRunsTwiceAndReleasesOnce) {
     const std::string report = ReportLogText();
     UnInitGame();  // finds nothing left to release, and says nothing
     EXPECT_EQ(ReportLogText(), report);
+}
+
+// Direct3D=2 leaves the drawing mode to the user.
+class LauncherStartup : public StartupTest {
+protected:
+    void UseLauncher(platform::LauncherResult result, bool useDirect3D, bool noDialog) {
+        m_launcher = [=, this](const std::string& title, platform::LauncherChoice& choice) {
+            ++m_shown;
+            m_title = title;
+            m_offered = choice;
+            choice.useDirect3D = useDirect3D;
+            choice.noDialog = noDialog;
+            return result;
+        };
+    }
+    StartupResult Start() {
+        WriteGameFile("System.ini", "Direct3D=2\r\nBgm=0\r\nWindowMode=1\r\nBpp=0\r\nVSync=0\r\nTestMode=0\r\nExit\r\n");
+        GameOptions options;
+        options.keepSystemIni = true;
+        return TryStartGame(options);
+    }
+    bool BootFileExists() const { return std::filesystem::exists(GameFolder() / "user_data" / "Boot.dat"); }
+    int m_shown = 0;
+    std::string m_title;
+    platform::LauncherChoice m_offered;
+};
+
+TEST_F(LauncherStartup, StartWithDirectDrawIsRememberedInBootDat) {
+    UseLauncher(platform::LauncherResult::Start, false, true);
+    ASSERT_EQ(Start(), StartupResult::Ready);
+    EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(m_title, sjis::ToUtf8(SysData.m_strTitle));
+    EXPECT_TRUE(m_offered.useDirect3D);  // Boot.dat's default
+    EXPECT_NE(lpDDCon, nullptr);
+    ASSERT_TRUE(BootFileExists());
+    EXPECT_EQ(BootSet.m_nUseDirect3D, 0);
+    EXPECT_EQ(BootSet.m_bNoDialog, 1);
+}
+
+TEST_F(LauncherStartup, CancelEndsStartUpAsTheUsersChoice) {
+    UseLauncher(platform::LauncherResult::Cancel, true, false);
+    EXPECT_EQ(Start(), StartupResult::Cancelled);
+    EXPECT_FALSE(BootFileExists());
+}
+
+TEST_F(LauncherStartup, ADialogThatCannotBeShownCountsAsStart) {
+    UseLauncher(platform::LauncherResult::CannotShow, false, true);
+    ASSERT_EQ(Start(), StartupResult::Ready);
+    EXPECT_NE(lpDTCon, nullptr);  // Boot.dat's default, unchanged
+    EXPECT_FALSE(BootFileExists());
+}
+
+TEST_F(LauncherStartup, NoDialogInBootDatSkipsTheLauncher) {
+    BootSet.m_nUseDirect3D = 0;
+    BootSet.m_bNoDialog = 1;
+    ASSERT_TRUE(BootSet.SaveFile("user_data\\Boot.dat"));
+    BootSet = BootSettings{};
+    UseLauncher(platform::LauncherResult::Cancel, true, false);
+    ASSERT_EQ(Start(), StartupResult::Ready);
+    EXPECT_EQ(m_shown, 0);
+    EXPECT_NE(lpDDCon, nullptr);
 }
 
 TEST_F(StartupTest, TheWindowPlacementIsRestored) {

@@ -90,6 +90,23 @@ TEST_F(NumberedSearch, DamagedFileFallsThroughToTheNextLowerNumber) {
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << report;
 }
 
+TEST_F(NumberedSearch, AStageLinkedFromOutsideTheGameFolderIsPassedOver) {
+    TempFolder outside;
+    StageData foreign = RichStage();
+    foreign.m_nReward = 999;
+    outside.Write("Evil.stg", foreign.SaveToBytes());
+    WriteStage("data/stg/Evil.stg_000", 0);
+    std::filesystem::create_symlink(outside.Path() / "Evil.stg", game.Path() / "data/stg/Evil.stg_001");
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
+    std::string loaded;
+    ASSERT_TRUE(LoadStageFile("data\\stg\\Evil.dat", &loaded));
+    EXPECT_EQ(loaded, "data\\stg\\Evil.stg_000");
+    EXPECT_EQ(Stage.m_nReward, 0);
+    std::string report = game.Read("Report_Game.txt");
+    EXPECT_NE(report.find("a link leading out of the game folder): data\\stg\\Evil.stg_001"), std::string::npos)
+        << report;
+}
+
 TEST_F(NumberedSearch, PlainNameAndOtherDigitCountsAreNeverTried) {
     WriteStage("data/stg/S.stg", 1);
     WriteStage("data/stg/S.stg_01", 2);

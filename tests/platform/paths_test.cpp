@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/diagnostics.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_folder.h"
 
@@ -105,6 +106,97 @@ TEST_F(PathResolverTest, FilesAddedBehindItsBackAreFound) {
     EXPECT_FALSE(r.Find("Data\\later.txt"));
     root.Write("Data/Later.txt", "x");  // not through the resolver
     EXPECT_TRUE(r.Find("Data\\later.txt"));
+}
+
+// A game folder from someone else with links in it: those that lead out of
+// the folder count as missing, each reported once; those that stay inside
+// work as the files and folders they point to.
+class LinkedGameFolder : public PathResolverTest {
+protected:
+    void SetUp() override {
+        PathResolverTest::SetUp();
+        outside.Write("stage.stg", "the user's");
+        outside.Write("secret/x.bmp", "the user's");
+        namespace fs = std::filesystem;
+        fs::create_directories(root.Path() / "Data/stg");
+        fs::create_directory_symlink(outside.Path() / "secret", root.Path() / "Data/stg/ln");
+        fs::create_symlink(outside.Path() / "stage.stg", root.Path() / "Data/stg/Evil.stg_001");
+        fs::create_symlink("ln", root.Path() / "Data/stg/hop");  // inside, but on to a link out
+        // Relative, up past the game folder and into the one beside it.
+        fs::create_symlink("../../../" + outside.Path().filename().string() + "/stage.stg",
+                           root.Path() / "Data/stg/sneak.stg");
+        fs::create_symlink("missing.stg", root.Path() / "Data/stg/dangling.stg");
+        fs::create_directory_symlink("../BMP", root.Path() / "Data/pictures");
+        fs::create_symlink("../../wave/カーソル移動.wav", root.Path() / "Data/stg/cursor.wav");
+        fs::create_directory_symlink(root.Path() / "Data", root.Path() / "again");
+        platform::SetDiagnosticSink([this](std::string_view line) { reported.emplace_back(line); });
+    }
+    void TearDown() override { platform::SetDiagnosticSink(nullptr); }
+
+    TempFolder outside;
+    std::vector<std::string> reported;
+};
+
+TEST_F(LinkedGameFolder, LinksCountOnlyInsideTheGameFolder) {
+    platform::PathResolver r(root.Path());
+    struct Case {
+        const char* gamePath;
+        const char* expectedRelative;  // null: missing
+        bool reported;                 // one line the first time
+    } cases[] = {
+        {"data\\stg\\ln\\x.bmp", nullptr, true},
+        {"data\\stg\\ln", nullptr, false},  // the same link: reported once
+        {"data\\stg\\Evil.stg_001", nullptr, true},
+        {"data\\stg\\hop\\x.bmp", nullptr, true},
+        {"data\\stg\\sneak.stg", nullptr, true},
+        {"data\\stg\\dangling.stg", nullptr, false},
+        {"data\\pictures\\chip.bmp", "Data/pictures/Chip.bmp", false},
+        {"data\\stg\\cursor.wav", "Data/stg/cursor.wav", false},
+        {"again\\database\\system.dat", "again/DataBase/System.dat", false},
+    };
+    for (const auto& c : cases) {
+        size_t before = reported.size();
+        auto found = r.Find(sjis::SJ(c.gamePath));
+        if (c.expectedRelative) {
+            ASSERT_TRUE(found) << c.gamePath;
+            EXPECT_EQ(*found, root.Path() / c.expectedRelative) << c.gamePath;
+        } else {
+            EXPECT_FALSE(found) << c.gamePath;
+        }
+        ASSERT_EQ(reported.size() - before, c.reported ? 1u : 0u) << c.gamePath;
+        if (c.reported) {
+            EXPECT_NE(reported.back().find(c.gamePath), std::string::npos) << reported.back();
+        }
+    }
+    // Found inside the folder, a link leading in reads as its target.
+    EXPECT_EQ(platform::ReadWholeFile(*r.Find("data\\pictures\\chip.bmp")),
+              std::vector<uint8_t>({'u', 'p', 'p', 'e', 'r'}));
+}
+
+TEST_F(LinkedGameFolder, NothingIsWrittenOrListedThroughALinkOut) {
+    platform::PathResolver r(root.Path());
+    EXPECT_FALSE(r.ForWrite("data\\stg\\ln\\new.bmp"));
+    EXPECT_FALSE(r.CreateFolder("data\\stg\\ln\\sub"));
+    EXPECT_FALSE(r.CreateFolder("data\\stg\\hop"));
+    EXPECT_FALSE(r.List("data\\stg\\ln"));
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() / "secret/sub"));
+    EXPECT_EQ(reported.size(), 2u);  // ln and hop, once each
+    // The listing of the folder holding the links still names them; each is
+    // refused when it is opened.
+    auto names = r.List("data\\stg");
+    ASSERT_TRUE(names);
+    EXPECT_NE(std::find(names->begin(), names->end(), "Evil.stg_001"), names->end());
+    // A folder reached through a link leading in takes writes.
+    EXPECT_EQ(r.ForWrite("again\\new.dat"), root.Path() / "again/new.dat");
+}
+
+TEST_F(LinkedGameFolder, AGameFolderOpenedThroughALinkKeepsItsInsideLinks) {
+    TempFolder elsewhere;
+    auto viaLink = elsewhere.Path() / "game";
+    std::filesystem::create_directory_symlink(root.Path(), viaLink);
+    platform::PathResolver r(viaLink);
+    EXPECT_EQ(r.Find("data\\pictures\\chip.bmp"), viaLink / "Data/pictures/Chip.bmp");
+    EXPECT_FALSE(r.Find("data\\stg\\Evil.stg_001"));
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST_P(PlayerFailure, EndsOrGoesOnAsItShould) {
     const platform::ProcessEnd end = run.Wait();
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.exitCode, c.exitCode) << run.Output();
-    if (c.box) EXPECT_NE(run.Boxes().find(c.box), std::string::npos) << run.Boxes();
+    if (c.box) {
+        EXPECT_NE(run.Boxes().find(c.box), std::string::npos) << run.Boxes();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,6 +70,30 @@ TEST_F(LogTest, TraceLogFirstLineTruncatesThenAppends) {
     EXPECT_EQ(game.Read("EC_Game.txt"), "A\n2\n");
 }
 
+// A game folder from someone else may hold its logs as links to files of the
+// user's: each log becomes a file of its own, the user's file stays as it
+// was, and the report log says so once.
+TEST_F(LogTest, ALogThatIsALinkBecomesAFileOfItsOwn) {
+    TempFolder user;
+    user.Write("mine.txt", "the user's own");
+    std::filesystem::remove(game.Path() / "Report_Game.txt");
+    std::filesystem::create_symlink(user.Path() / "mine.txt", game.Path() / "Report_Game.txt");
+    std::filesystem::create_symlink(user.Path() / "mine.txt", game.Path() / "EC_Game.txt");
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
+    SetTraceLog(1, "EC_Game.txt");
+    TraceLog("A");
+    TraceLog("B");
+    ReportLog("after");
+    EXPECT_EQ(user.Read("mine.txt"), "the user's own");
+    for (const char* log : {"Report_Game.txt", "EC_Game.txt"})
+        EXPECT_FALSE(std::filesystem::is_symlink(game.Path() / log)) << log;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "A\nB\n");
+    EXPECT_EQ(Report(),
+              "Report_Game.txt : was a link; a new file replaces the link\n"
+              "EC_Game.txt : was a link; a new file replaces the link\n"
+              "after\n");
+}
+
 TEST_F(LogTest, DebugErrorBoxShowsNothingWhileTracingIsOff) {
     EXPECT_EQ(DebugErrorBoxF("internal %d", 1), 0);
     EXPECT_EQ(Boxes(), "");

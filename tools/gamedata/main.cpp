@@ -7,6 +7,7 @@
 //   gamedata kinds                                   the kinds it knows
 //   gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]
 //                                                    a unit built from a class, as JSON
+//   gamedata battle --game DIR --class N --enemy E ... one exchange of a battle, as JSON
 //   gamedata make-sample DIR                         writes the sample game
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/gamedata/battle_command.h"
 #include "tools/gamedata/find_stage.h"
 #include "tools/gamedata/json_visitor.h"
 #include "tools/gamedata/kinds.h"
@@ -61,6 +63,7 @@ int Usage() {
                  "       gamedata find-stage --game DIR NAME\n"
                  "       gamedata kinds\n"
                  "       gamedata unit --game DIR --class N [--level L] [--seed S] [--scout P]\n"
+                 "       gamedata battle --game DIR --class N --enemy E ... (gamedata battle for more)\n"
                  "       gamedata make-sample DIR\n");
     return 2;
 }
@@ -148,6 +151,7 @@ int UnitCommand(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "battle") return RunBattleCommand({argv + 2, argv + argc});
     Args a = Parse(argc, argv);
     if (a.positional.empty()) return Usage();
     const std::string& cmd = a.positional[0];

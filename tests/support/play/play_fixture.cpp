@@ -122,6 +122,7 @@ StartupResult PlayTest::TryStartGame(const GameOptions& options) {
     SceneMgr.SetHost(&m_host);
     StartupContext context;
     context.window = &m_window;
+    context.launcher = m_launcher;
     const StartupResult result = InitGame(context);
     m_started = result == StartupResult::Ready;
     return result;

@@ -108,6 +108,8 @@ protected:
 
     NullMainWindow m_window;
     FakeHost m_host;
+    // The launcher start-up shows (none: a dialog that cannot be shown).
+    std::function<platform::LauncherResult(const std::string&, platform::LauncherChoice&)> m_launcher;
 
 private:
     void OnPoll();
