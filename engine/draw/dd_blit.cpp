@@ -68,9 +68,9 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
     const uint32_t mask = ColorBits(dst.Format());
     const uint32_t keyBits = key ? (*key & mask) : 0;
     if (dw == sw && dh == sh) {
-        for (int32_t i = 0; i < dh; ++i) {
-            const T* from = src.Row<T>(sr.m_nTop + i) + sr.m_nLeft;
-            T* to = dst.Row<T>(dr.m_nTop + i) + dr.m_nLeft;
+        const T* from = src.Row<T>(sr.m_nTop) + sr.m_nLeft;
+        T* to = dst.Row<T>(dr.m_nTop) + dr.m_nLeft;
+        for (int32_t i = 0; i < dh; ++i, from += src.Pitch(), to += dst.Pitch()) {
             if (key)
                 KeyedRow(to, from, dw, mask, keyBits);
             else

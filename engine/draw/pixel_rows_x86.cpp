@@ -298,7 +298,10 @@ const Kernels kAvx2{BlendRowAvx2,  BlendConstantRowAvx2, ReverseRowAvx2,  Gather
 
 const Kernels* Sse2Kernels() { return &kSse2; }
 const Kernels* Avx2Kernels() { return &kAvx2; }
-bool CpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool CpuHasAvx2() {
+    __builtin_cpu_init();  // in case the first drawing runs before the runtime's own initialisation
+    return __builtin_cpu_supports("avx2");
+}
 
 }  // namespace pixel_rows
 

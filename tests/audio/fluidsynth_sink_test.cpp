@@ -103,11 +103,14 @@ TEST(SynthThreads, LoadingAndRenderingLeaveNoThreadBehind) {
     render(*here.sink);
     EXPECT_EQ(platform::CountProcessThreads(), before);
 
+    // Loaded on one new thread and rendered on another, as the music
+    // manager's loading thread and the audio device's thread do it.
     SynthResult there;
     std::thread loader([&] { there = CreateFluidSynthSink(44100, *path); });
     loader.join();
     ASSERT_TRUE(there.sink) << there.error;
-    render(*there.sink);
+    std::thread audio([&] { render(*there.sink); });
+    audio.join();
     EXPECT_EQ(platform::CountProcessThreads(), before);
 }
 
