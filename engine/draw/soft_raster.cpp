@@ -1,3 +1,10 @@
+// A quad is drawn row by row. Its texel positions are stepped, never divided
+// per pixel; a quad at its own size (or mirrored) inside the texture reads its
+// row straight, a 2x stretch doubles texels, any other quad reads through a
+// table. The rows then go through the row kernels (pixel_rows.h), which keep
+// the per-pixel rule exactly; texels the loader vouches for as opaque are
+// copied, and a row drawn wholly opaque is copied to the next row that reads
+// the same texels.
 #include "engine/draw/soft_raster.h"
 
 #include <algorithm>
@@ -9,7 +16,6 @@
 
 namespace {
 
-using platform::AlphaOf;
 using platform::FetchArgb;
 using platform::StoreRounded;
 
