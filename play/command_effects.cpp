@@ -73,14 +73,16 @@ int ApplyCmdHireList(const EventAct& act) {
         for (int32_t i = 0; i < adds; ++i) Play.AddHireCandidate(vecFriend[static_cast<size_t>(who)]);
         return 1;
     }
-    for (int64_t n = Repeats(count); n > 0; --n) {
-        auto& hire = Play.m_vecHire;
-        auto it = std::find_if(hire.begin(), hire.end(), [who](const FriendUnit& u) {
-            return u.m_nClass != 0 && u.m_nIndex == who;
-        });
-        if (it == hire.end()) break;
-        hire.erase(it);
-    }
+    // The first matching entries go, in one pass: later entries move up, as
+    // they would removing one at a time.
+    int64_t left = Repeats(count);
+    auto& hire = Play.m_vecHire;
+    auto kept = std::remove_if(hire.begin(), hire.end(), [&](const FriendUnit& u) {
+        if (left <= 0 || u.m_nClass == 0 || u.m_nIndex != who) return false;
+        --left;
+        return true;
+    });
+    hire.erase(kept, hire.end());
     return 1;
 }
 

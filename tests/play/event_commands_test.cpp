@@ -254,6 +254,14 @@ TEST_F(EventCommands, HireListGrowsByAtMostItsLimitPerCommand) {
     EXPECT_EQ(Play.m_vecHire.Size(), kMaxHireAdditions - 3);
 }
 
+TEST_F(EventCommands, HireListRemovalTakesTheFirstMatchesAndKeepsTheOrder) {
+    for (int32_t who : {2, 4, 2, 3, 2}) RunCommand(MakeAct(CMD_HIRE_LIST, {who, 1}));
+    RunCommand(MakeAct(CMD_HIRE_LIST, {2, -2}));
+    std::vector<int32_t> left;
+    for (const FriendUnit& u : Play.m_vecHire) left.push_back(u.m_nIndex);
+    EXPECT_EQ(left, (std::vector<int32_t>{4, 3, 2}));
+}
+
 TEST_F(EventCommands, StageEndingsAndUnknownIds) {
     StageScene& s = Scene();
     EXPECT_EQ(RunCommand(MakeAct(CMD_NONE, {})), 1);
