@@ -1,5 +1,6 @@
 #include "play/shop.h"
 
+#include "play/menu_keys.h"
 #include <algorithm>
 
 #include "data/globals.h"
@@ -17,14 +18,12 @@
 
 namespace {
 
+using namespace menu_keys;
+
 constexpr int32_t SURF_ACCESSORY = 6;
 constexpr int32_t kCentred = 10000;
 constexpr int32_t kMenuX = 296, kMenuY = 272, kMenuRows = 3;
 constexpr int32_t kInfoX = 240;
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
 
 const ItemSlot& EmptySlot() {
     static const ItemSlot empty;

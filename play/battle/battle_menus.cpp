@@ -6,15 +6,15 @@
 #include "data/item_slots.h"
 #include "engine/draw/draw_state.h"
 #include "engine/util/cursor.h"
-#include "play/battle/battle_input.h"
 #include "play/battle/battle_scene.h"
 #include "play/battle_rules.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 
 namespace {
 
 using namespace battle_layout;
-using namespace battle_input;
+using namespace menu_keys;
 
 constexpr int32_t kMaxListRows = 10;
 

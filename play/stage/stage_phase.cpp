@@ -10,18 +10,15 @@
 #include "data/globals.h"
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
 
 namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 constexpr int32_t kSkillRows = 10;
 

@@ -11,23 +11,15 @@
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
 #include "platform/sjis.h"
+#include "play/menu_keys.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
-
-namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
-bool Moved() { return Pad().m_wDirection != 0; }
-
-}  // namespace
 
 Unit* StageScene::MapCursorStep(const PadState& pad) {
     if (MoveCursor(pad)) PlaySe(SE_CURSOR);

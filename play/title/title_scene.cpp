@@ -9,19 +9,18 @@
 #include "engine/input/globals.h"
 #include "platform/close_request.h"
 #include "engine/sound/bgm_manager.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 
 namespace {
 
+using namespace menu_keys;
+
 constexpr int32_t SURF_WINDOW = 2, SURF_TITLE = 3, SURF_TITLE_WORD = 4, SURF_ACCESSORY = 6;
 constexpr int32_t kSaveListX = 152, kSaveListY = 32;
 constexpr int32_t kMaxSaveRows = 20;
 
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 }  // namespace
 
