@@ -237,31 +237,11 @@ int StageScene::StateTurnEnd() {
         return 0;
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kChoice.x, kChoice.y, 0, 16, 1, 2);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            if (EndTurn(0)) return 0;
-            if (RunTurnStartEvents(1)) return 0;
-            MenuCursor.Reset();
-            m_nState = 22;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("ターンエンド\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("ターンエンド\nやっぱりやめる", 16)) return 0;
+    if (EndTurn(0)) return 0;
+    if (RunTurnStartEvents(1)) return 0;
+    MenuCursor.Reset();
+    m_nState = 22;
+    m_nStep = 0;
     return 0;
 }

@@ -26,6 +26,25 @@ Unit* StageScene::MapCursorStep(const PadState& pad) {
     return GetUnitAtCursor();
 }
 
+bool StageScene::ConfirmChoice(const char* utf8Text, int32_t stateOnNo) {
+    if (Decided()) {
+        PlaySe(SE_DECIDE);
+        if (MenuCursor.Current().m_nRow == 0) return true;
+    } else if (Cancelled()) {
+        PlaySe(SE_CANCEL);
+    } else {
+        DrawMap();
+        DrawUnits();
+        DrawCentredChoice(utf8Text);
+        DrawHandAtCursor();
+        return false;
+    }
+    MenuCursor.Pop(1);
+    m_nState = stateOnNo;
+    m_nStep = 0;
+    return false;
+}
+
 int StageScene::StatePrepMenu() {
     if (m_nStep == 0) m_nStep = 1;
     MenuCursor.MoveGrid(Pad().m_wDirection, kPrepMenu.x, kPrepMenu.y, 0, 16, 1, m_nPrepCount);
@@ -260,34 +279,14 @@ int StageScene::StateStart() {
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kStartChoice.x, kStartChoice.y, 0, 16, 1, 2);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            m_vecAllies.clear();
-            for (int32_t i = 0; i < PARTY_SLOTS && i < vecParty.Size(); ++i)
-                if (vecParty[i].m_bOnMap) m_vecAllies.push_back(&vecParty[i]);
-            LinkEventHolders();
-            if (RunTurnStartEvents(0)) return 0;
-            m_nState = 9;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("こうりゃくかいし\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("こうりゃくかいし\nやっぱりやめる", 1)) return 0;
+    m_vecAllies.clear();
+    for (int32_t i = 0; i < PARTY_SLOTS && i < vecParty.Size(); ++i)
+        if (vecParty[i].m_bOnMap) m_vecAllies.push_back(&vecParty[i]);
+    LinkEventHolders();
+    if (RunTurnStartEvents(0)) return 0;
+    m_nState = 9;
+    m_nStep = 0;
     return 0;
 }
 
@@ -298,30 +297,10 @@ int StageScene::StateGoBack() {
         return 0;
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kChoice.x, kChoice.y, 0, 16, 1, 2);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            Play.m_bRetreated = 1;
-            SceneMgr.m_nNextScene = SCENE_WORLDMAP;
-            m_nState = 29;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("ひきかえす\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("ひきかえす\nやっぱりやめる", 1)) return 0;
+    Play.m_bRetreated = 1;
+    SceneMgr.m_nNextScene = SCENE_WORLDMAP;
+    m_nState = 29;
+    m_nStep = 0;
     return 0;
 }

@@ -273,6 +273,11 @@ private:
     // The map cursor of a state: moves, plays the cursor sound on a
     // direction, and gives the unit now under the cursor.
     Unit* MapCursorStep(const PadState& pad);
+    // One frame of a two-row choice over the map ("do it" /
+    // "やっぱりやめる") whose cursor the caller has moved: true when the
+    // first row is decided. The second row or cancel closes the choice and
+    // goes back to stateOnNo, step 0; a choice still open is drawn.
+    bool ConfirmChoice(const char* utf8Text, int32_t stateOnNo);
     // The condition rows of the conditions window.
     void BuildConditionRows();
     void CursorToCondition(const StageCondition& cond);
