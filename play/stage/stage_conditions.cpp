@@ -109,25 +109,12 @@ int StageScene::StateConditions() {
             return 0;
         }
         case 2:
-            if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nStep = 3;
-                return 0;
-            }
-            MoveSkillList(*m_lpUnit);
-            DrawSkillListScreen(*m_lpUnit);
-            return 0;
+            return LookAtSkillList(3);
         default: {
             m_lpUnit = MapCursorStep(Pad());
             if (Decided()) {
                 PlaySe(SE_DECIDE);
-                if (IsUnitPresent(m_lpUnit)) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(false);
-                    m_nStep = 2;
-                    return 0;
-                }
+                if (OpenSkillList()) return 0;
             } else if (Cancelled()) {
                 PlaySe(SE_CANCEL);
                 MenuCursor.Pop(1);

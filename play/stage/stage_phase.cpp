@@ -51,6 +51,26 @@ void StageScene::DrawSkillListScreen(const Unit& u) {
     DrawHandAtCursor();
 }
 
+bool StageScene::OpenSkillList() {
+    if (!IsUnitPresent(m_lpUnit)) return false;
+    m_nListTop = 0;
+    MenuCursor.Push(false);
+    m_nStep = 2;
+    return true;
+}
+
+int StageScene::LookAtSkillList(int32_t stepOnCancel) {
+    if (Cancelled()) {
+        PlaySe(SE_CANCEL);
+        MenuCursor.Pop(1);
+        m_nStep = stepOnCancel;
+        return 0;
+    }
+    MoveSkillList(*m_lpUnit);
+    DrawSkillListScreen(*m_lpUnit);
+    return 0;
+}
+
 // --- state 9: the map cursor ---
 
 int StageScene::StatePlayerPhase() {
@@ -59,17 +79,7 @@ int StageScene::StatePlayerPhase() {
         CursorToView();
         m_nStep = 1;
     }
-    if (m_nStep == 2) {
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nStep = 1;
-            return 0;
-        }
-        MoveSkillList(*m_lpUnit);
-        DrawSkillListScreen(*m_lpUnit);
-        return 0;
-    }
+    if (m_nStep == 2) return LookAtSkillList(1);
     if (m_nStep == 3) {
         if (Cancelled()) {
             PlaySe(SE_CANCEL);
@@ -111,12 +121,7 @@ int StageScene::StatePlayerPhase() {
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
         PlaySe(SE_DECIDE);
-        if (IsUnitPresent(m_lpUnit)) {
-            m_nListTop = 0;
-            MenuCursor.Push(false);
-            m_nStep = 2;
-            return 0;
-        }
+        if (OpenSkillList()) return 0;
     }
     DrawMap();
     DrawUnits();

@@ -220,26 +220,11 @@ int StageScene::StateViewMap() {
         m_nStep = 1;
         return 0;
     }
-    if (m_nStep == 2) {
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nStep = 1;
-            return 0;
-        }
-        MoveSkillList(*m_lpUnit);
-        DrawSkillListScreen(*m_lpUnit);
-        return 0;
-    }
+    if (m_nStep == 2) return LookAtSkillList(1);
     m_lpUnit = MapCursorStep(Pad());
     if (Decided()) {
         PlaySe(SE_DECIDE);
-        if (IsUnitPresent(m_lpUnit)) {
-            m_nListTop = 0;
-            MenuCursor.Push(false);
-            m_nStep = 2;
-            return 0;
-        }
+        if (OpenSkillList()) return 0;
     } else if (Cancelled()) {
         PlaySe(SE_CANCEL);
         MenuCursor.Pop(1);

@@ -269,6 +269,11 @@ private:
     int32_t CommentLines(const Unit& u) const;
     void MoveSkillList(const Unit& u);
     void DrawSkillListScreen(const Unit& u);
+    // The skill list of m_lpUnit looked at from the map, step 2 of the
+    // states that show it: opened when m_lpUnit is present (false when not),
+    // one frame of it (0, as the states) with cancel back to stepOnCancel.
+    bool OpenSkillList();
+    int LookAtSkillList(int32_t stepOnCancel);
 
     // The map cursor of a state: moves, plays the cursor sound on a
     // direction, and gives the unit now under the cursor.
