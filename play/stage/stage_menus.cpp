@@ -30,44 +30,30 @@ constexpr int32_t kBagRows = 20;
 
 // --- states 14 and 15: heals on the map ---
 
-int StageScene::StateSkill() {
-    if (m_nStep == 0) {
-        const int32_t slot = m_lpUnit->FindSkillSlotByKind(SKILL_HEAL);
-        MenuCursor.Current() = CursorEntry{};
-        MenuCursor.Current().m_nRow = slot;
-        m_nListTop = slot;
-        m_nStep = 1;
-        return 0;
-    }
-    if (m_nStep == 1) {
-        MoveSkillList(*m_lpUnit);
-        if (Decided()) {
-            const int32_t row = MenuCursor.Current().m_nRow;
-            if (CanUseHealSkill(*m_lpUnit, row)) {
-                PlaySe(SE_DECIDE);
-                m_nSkillRow = row;
-                CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
-                MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
-                SetViewFromCursor(MenuCursor.Current());
-                m_nStep = 3;
-                return 0;
-            }
-            PlaySe(SE_REFUSE);
-        } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 10;
-            m_nStep = 2;
-            return 0;
-        }
-        DrawSkillListScreen(*m_lpUnit);
-        return 0;
-    }
+int StageScene::OpenHealList(int32_t row) {
+    MenuCursor.Current() = CursorEntry{};
+    MenuCursor.Current().m_nRow = row;
+    m_nListTop = row;
+    m_nStep = 1;
+    return 0;
+}
+
+int StageScene::AimHeal(int32_t& chosenRow, int32_t row) {
+    PlaySe(SE_DECIDE);
+    chosenRow = row;
+    CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
+    MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
+    SetViewFromCursor(MenuCursor.Current());
+    m_nStep = 3;
+    return 0;
+}
+
+int StageScene::HealTargetStep(HealUse heal, int32_t row) {
     m_lpTarget = MapCursorStep(Pad());
     if (Decided()) {
         const CursorEntry& c = MenuCursor.Current();
         if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) &&
-            UseHealSkill(m_lpTarget, *m_lpUnit, m_nSkillRow, m_vecGroupOn)) {
+            heal(m_lpTarget, *m_lpUnit, row, m_vecGroupOn)) {
             PlaySe(SE_HEAL);
             m_nState = 13;
             m_nStep = 0;
@@ -87,31 +73,37 @@ int StageScene::StateSkill() {
     return 0;
 }
 
-int StageScene::StateItem() {
-    ItemSlotList& bag = Play.m_vecItemBag;
-    if (m_nStep == 0) {
-        const int32_t row = Play.FindItemOfKind(ITEM_MEDICINE);
-        MenuCursor.Current() = CursorEntry{};
-        MenuCursor.Current().m_nRow = row;
-        m_nListTop = row;
-        m_nStep = 1;
+int StageScene::StateSkill() {
+    if (m_nStep == 0) return OpenHealList(m_lpUnit->FindSkillSlotByKind(SKILL_HEAL));
+    if (m_nStep == 1) {
+        MoveSkillList(*m_lpUnit);
+        if (Decided()) {
+            const int32_t row = MenuCursor.Current().m_nRow;
+            if (CanUseHealSkill(*m_lpUnit, row)) return AimHeal(m_nSkillRow, row);
+            PlaySe(SE_REFUSE);
+        } else if (Cancelled()) {
+            PlaySe(SE_CANCEL);
+            MenuCursor.Pop(1);
+            m_nState = 10;
+            m_nStep = 2;
+            return 0;
+        }
+        DrawSkillListScreen(*m_lpUnit);
         return 0;
     }
+    return HealTargetStep(UseHealSkill, m_nSkillRow);
+}
+
+int StageScene::StateItem() {
+    ItemSlotList& bag = Play.m_vecItemBag;
+    if (m_nStep == 0) return OpenHealList(Play.FindItemOfKind(ITEM_MEDICINE));
     if (m_nStep == 1) {
         m_nListRows = std::min(bag.Size(), kHealItemRows);
         MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kHealItems.y + 16, 16, kHealItems.x,
                             m_nListRows, bag.Size(), false, nullptr);
         const int32_t row = MenuCursor.Current().m_nRow;
         if (Decided()) {
-            if (CanUseItem(bag[row])) {
-                PlaySe(SE_DECIDE);
-                m_nItemRow = row;
-                CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
-                MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
-                SetViewFromCursor(MenuCursor.Current());
-                m_nStep = 3;
-                return 0;
-            }
+            if (CanUseItem(bag[row])) return AimHeal(m_nItemRow, row);
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
             PlaySe(SE_CANCEL);
@@ -129,28 +121,7 @@ int StageScene::StateItem() {
         DrawHandAtCursor();
         return 0;
     }
-    m_lpTarget = MapCursorStep(Pad());
-    if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) &&
-            UseHealItem(m_lpTarget, *m_lpUnit, m_nItemRow, m_vecGroupOn)) {
-            PlaySe(SE_HEAL);
-            m_nState = 13;
-            m_nStep = 0;
-            return 0;
-        }
-        PlaySe(SE_REFUSE);
-    } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
-    return 0;
+    return HealTargetStep(UseHealItem, m_nItemRow);
 }
 
 // --- states 16 to 20: the map menu and its entries ---

@@ -283,6 +283,15 @@ private:
     // first row is decided. The second row or cancel closes the choice and
     // goes back to stateOnNo, step 0; a choice still open is drawn.
     bool ConfirmChoice(const char* utf8Text, int32_t stateOnNo);
+    // The heals of the unit command menu (states 14 and 15), with a skill
+    // or an item, differ only in their list. The list opens on row (step 1);
+    // a usable row chosen on it (kept in chosenRow) aims at the cells within
+    // reach (step 3), where heal, given that row, is used on the target.
+    using HealUse = int (*)(Unit* target, Unit& user, int32_t row,
+                            const CheckedVector<int32_t>& groupOn);
+    int OpenHealList(int32_t row);
+    int AimHeal(int32_t& chosenRow, int32_t row);
+    int HealTargetStep(HealUse heal, int32_t row);
     // The condition rows of the conditions window.
     void BuildConditionRows();
     void CursorToCondition(const StageCondition& cond);
