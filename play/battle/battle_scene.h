@@ -110,6 +110,17 @@ private:
     int StateAfterAction();
     int StateResult();
 
+    // The skill and item lists and the target every command ends on: the
+    // list opens on row for an action of kind (step 1) and is moved, giving
+    // the row under the cursor; a usable row aims the action, id, at its
+    // target (step 2), where decide starts it and cancel goes back to the
+    // list, or, for the attack, to the commands.
+    void BackToCommands();
+    void OpenActionList(int32_t kind, int32_t row);
+    int32_t MoveActionList(int32_t total);
+    int AimAction(int32_t id);
+    int ConfirmTarget();
+
     void ReadCommands();
     void PlaceCombatants();
     void StartAction();  // acting animation and effect, then state 8
