@@ -17,6 +17,28 @@ void CampScene::RunSkillList(const FriendUnit& unit, int32_t& top, bool tagFirst
     MoveOnList(top, kSkillListX, kSkillListY + 16, m_nListRows, total, tagFirst);
 }
 
+int CampScene::PickMember(int32_t row) {
+    MoveOnGrid();
+    if (camp::Decided()) {
+        if (GetPartyUnitAtCursor(MenuCursor.Current())) {
+            PlaySe(SE_DECIDE);
+            m_nSelected = PartyGridIndex(MenuCursor.Current());
+            MenuCursor.PushAt(0, row);
+            m_nStep = 2;
+        } else {
+            PlaySe(SE_REFUSE);
+        }
+        return 0;
+    }
+    if (camp::Cancelled()) {
+        PlaySe(SE_CANCEL);
+        BackToMenu();
+        return 0;
+    }
+    DrawGridScreen(false);
+    return 0;
+}
+
 int CampScene::StateStatus() {
     switch (m_nStep) {
         case 0:
@@ -108,25 +130,7 @@ int CampScene::StateEquip() {
             BeginCommand();
             [[fallthrough]];
         case 1:
-            MoveOnGrid();
-            if (camp::Decided()) {
-                if (GetPartyUnitAtCursor(MenuCursor.Current())) {
-                    PlaySe(SE_DECIDE);
-                    m_nSelected = PartyGridIndex(MenuCursor.Current());
-                    MenuCursor.Push(false);
-                    m_nStep = 2;
-                } else {
-                    PlaySe(SE_REFUSE);
-                }
-                return 0;
-            }
-            if (camp::Cancelled()) {
-                PlaySe(SE_CANCEL);
-                BackToMenu();
-                return 0;
-            }
-            DrawGridScreen(false);
-            return 0;
+            return PickMember(0);
         case 2: {
             FriendUnit* unit = SelectedMember();
             MoveOnMenu(kEquipRowsX, kEquipRowsY, 2);
@@ -217,27 +221,7 @@ int CampScene::StateLeader() {
 
 int CampScene::StateDismiss() {
     if (m_nStep == 0) BeginCommand();
-    if (m_nStep == 1) {
-        MoveOnGrid();
-        if (camp::Decided()) {
-            if (GetPartyUnitAtCursor(MenuCursor.Current())) {
-                PlaySe(SE_DECIDE);
-                m_nSelected = PartyGridIndex(MenuCursor.Current());
-                MenuCursor.PushAt(0, 1);  // on "もどる"
-                m_nStep = 2;
-            } else {
-                PlaySe(SE_REFUSE);
-            }
-            return 0;
-        }
-        if (camp::Cancelled()) {
-            PlaySe(SE_CANCEL);
-            BackToMenu();
-            return 0;
-        }
-        DrawGridScreen(false);
-        return 0;
-    }
+    if (m_nStep == 1) return PickMember(1);  // on "もどる"
     MoveOnMenu(kDismissMenuX, kDismissMenuY, 2);
     if (camp::Decided()) {
         if (MenuCursor.Current().m_nRow == 0) {

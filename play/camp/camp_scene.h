@@ -69,6 +69,9 @@ private:
     // A menu of rows at (x, y), 16 pixels apart.
     void MoveOnMenu(int32_t x, int32_t y, int32_t rows);
 
+    // Step 1 of a command on one party member: the grid, where decide on a
+    // member picks it (m_nSelected) and opens step 2 with its cursor on row.
+    int PickMember(int32_t row);
     // The cursor on the skill list of unit (party order and hire or revive),
     // top its first visible row; with tagFirst the first pick's tag follows.
     void RunSkillList(const FriendUnit& unit, int32_t& top, bool tagFirst);
