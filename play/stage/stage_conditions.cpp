@@ -121,11 +121,9 @@ int StageScene::StateConditions() {
                 m_nStep = 1;
                 return 0;
             }
-            DrawMap();
             const StageCondition* cond = m_lpChosenCondition;
-            if (cond && cond->m_nGroupOld != 0)
-                DrawPositionOverlay(Stage.m_vecPosGroup[cond->m_nGroupOld].m_vecPoint);
-            DrawUnits();
+            DrawMapWithSquares(
+                cond && cond->m_nGroupOld != 0 ? &Stage.m_vecPosGroup[cond->m_nGroupOld] : nullptr);
             DrawCursorAndPanels(m_lpUnit, Pad());
             return 0;
         }

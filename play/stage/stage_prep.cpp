@@ -71,7 +71,6 @@ int StageScene::StatePrepMenu() {
 }
 
 int StageScene::StateDeploy() {
-    const PosGroup* squares = DeployGroup();
     if (m_nStep == 0) {
         MenuCursor.Current() = CursorEntry{};
         m_nStep = 1;
@@ -117,9 +116,7 @@ int StageScene::StateDeploy() {
         m_nStep = 1;
         return 0;
     }
-    DrawMap();
-    if (squares) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
     return 0;
 }
@@ -173,9 +170,7 @@ int StageScene::StateSwap() {
             return 0;
         }
     }
-    DrawMap();
-    if (const PosGroup* squares = DeployGroup()) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     if (m_nStep == 2) {
         const CursorEntry* first = MenuCursor.Previous();
         DDBlt(BackBuffer, (first->m_nCol - m_nViewX) * kCell, (first->m_nRow - m_nViewY) * kCell, kCell,
@@ -207,9 +202,7 @@ int StageScene::StateRemove() {
         m_nStep = 0;
         return 0;
     }
-    DrawMap();
-    if (const PosGroup* squares = DeployGroup()) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
     return 0;
 }

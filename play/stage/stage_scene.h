@@ -252,6 +252,9 @@ private:
     void DrawLandInfo(const PadState& pad);
     void DrawRangeGrid(const std::vector<int32_t>& grid);
     void DrawPositionOverlay(const CheckedVector<GridPoint>& points);
+    // The map, the blinking overlay on the squares of a position group (none
+    // when null), then the units.
+    void DrawMapWithSquares(const PosGroup* squares);
     void DrawDeployMenu();
     void DrawUnitCommandMenu();
     void DrawMapMenu();
