@@ -1,6 +1,5 @@
 #include "play/shop.h"
 
-#include "play/menu_keys.h"
 #include <algorithm>
 
 #include "data/globals.h"
@@ -10,6 +9,7 @@
 #include "engine/input/globals.h"
 #include "engine/util/thread.h"
 #include "platform/sjis.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "play/shop_rules.h"
@@ -156,8 +156,8 @@ void Shop::RunSell() {
     const int32_t item = SelectedItem();
     StepQuantity();
     m_nQuantity = LimitSellQuantity(m_nQuantity, Play.GetItemCount(item));
-    RunQuantity([&] { return SellItem(item, m_nQuantity); }, STEP_STOCK, "いくつうる？\n %2dコ %6dS",
-                vecItem[item].GetSellPrice());
+    RunQuantity([&] { return SellItem(item, m_nQuantity); }, STEP_STOCK,
+                "いくつうる？\n %2dコ %6dS", vecItem[item].GetSellPrice());
 }
 
 void Shop::RunList(int32_t total, bool (*canTrade)(const ItemSlot& entry), Step trade) {

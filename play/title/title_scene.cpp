@@ -21,7 +21,6 @@ constexpr int32_t SURF_WINDOW = 2, SURF_TITLE = 3, SURF_TITLE_WORD = 4, SURF_ACC
 constexpr int32_t kSaveListX = 152, kSaveListY = 32;
 constexpr int32_t kMaxSaveRows = 20;
 
-
 }  // namespace
 
 const StateTable<TitleScene, 4> TitleScene::kStates({

@@ -25,7 +25,6 @@ using namespace menu_keys;
 constexpr size_t kSurfaceNameBuffer = 260;
 constexpr uint16_t kDirections = PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN;
 
-
 void StoreWorldPosition() {
     Play.m_nWorldX = MenuCursor.Current().m_nCol;
     Play.m_nWorldY = MenuCursor.Current().m_nRow;
