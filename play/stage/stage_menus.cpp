@@ -51,9 +51,7 @@ int StageScene::AimHeal(int32_t& chosenRow, int32_t row) {
 int StageScene::HealTargetStep(HealUse heal, int32_t row) {
     m_lpTarget = MapCursorStep(Pad());
     if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) &&
-            heal(m_lpTarget, *m_lpUnit, row, m_vecGroupOn)) {
+        if (TargetInReach() && heal(m_lpTarget, *m_lpUnit, row, m_vecGroupOn)) {
             PlaySe(SE_HEAL);
             m_nState = 13;
             m_nStep = 0;
@@ -66,10 +64,7 @@ int StageScene::HealTargetStep(HealUse heal, int32_t row) {
         m_nStep = 1;
         return 0;
     }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
+    DrawAim();
     return 0;
 }
 

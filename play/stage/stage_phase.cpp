@@ -205,6 +205,18 @@ int StageScene::StateSpecialCommand() {
 
 // --- state 12: the opponent of a fight ---
 
+bool StageScene::TargetInReach() const {
+    const CursorEntry& c = MenuCursor.Current();
+    return m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow);
+}
+
+void StageScene::DrawAim() {
+    DrawMap();
+    DrawUnits();
+    DrawRangeGrid(m_vecReachGrid);
+    DrawCursorAndPanels(m_lpTarget, Pad());
+}
+
 int StageScene::StateFight() {
     if (m_nStep == 0) {
         MenuCursor.Current() = CursorEntry{};
@@ -215,8 +227,7 @@ int StageScene::StateFight() {
     }
     m_lpTarget = MapCursorStep(Pad());
     if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) && IsOpponent(m_lpTarget, m_lpUnit)) {
+        if (TargetInReach() && IsOpponent(m_lpTarget, m_lpUnit)) {
             PlaySe(SE_DECIDE);
             m_lpBattleAlly = m_lpUnit;
             m_lpBattleEnemy = m_lpTarget;
@@ -233,10 +244,7 @@ int StageScene::StateFight() {
         m_nStep = 2;
         return 0;
     }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
+    DrawAim();
     return 0;
 }
 

@@ -286,6 +286,10 @@ private:
     // first row is decided. The second row or cancel closes the choice and
     // goes back to stateOnNo, step 0; a choice still open is drawn.
     bool ConfirmChoice(const char* utf8Text, int32_t stateOnNo);
+    // Aiming a fight or a heal over the reach grid: whether m_lpTarget, the
+    // unit under the cursor, stands within reach; the frame of the aim.
+    bool TargetInReach() const;
+    void DrawAim();
     // The heals of the unit command menu (states 14 and 15), with a skill
     // or an item, differ only in their list. The list opens on row (step 1);
     // a usable row chosen on it (kept in chosenRow) aims at the cells within
