@@ -62,6 +62,16 @@ void StageScene::CursorToCondition(const StageCondition& cond) {
     }
 }
 
+void StageScene::OpenMenuEntry(int32_t state, bool conditions) {
+    if (conditions) {
+        m_nSavedState = m_nState;
+        m_nSavedStep = m_nStep;
+    }
+    m_nState = state;
+    m_nStep = 0;
+    MenuCursor.Push(false);
+}
+
 int StageScene::StateConditions() {
     switch (m_nStep) {
         case 0:

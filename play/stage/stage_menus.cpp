@@ -131,13 +131,7 @@ int StageScene::StateMapMenu() {
     if (Decided()) {
         PlaySe(SE_DECIDE);
         const int32_t id = m_anMapMenuIds[static_cast<size_t>(MenuCursor.Current().m_nRow)];
-        if (id == 1) {
-            m_nSavedState = m_nState;
-            m_nSavedStep = m_nStep;
-        }
-        m_nState = id + 17;
-        m_nStep = 0;
-        MenuCursor.Push(false);
+        OpenMenuEntry(id + 17, id == 1);
         return 0;
     }
     if (Cancelled()) {

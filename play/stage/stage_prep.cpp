@@ -52,13 +52,7 @@ int StageScene::StatePrepMenu() {
     if (Decided()) {
         PlaySe(SE_DECIDE);
         const int32_t id = m_anPrepIds[static_cast<size_t>(MenuCursor.Current().m_nRow)];
-        if (id == 4) {
-            m_nSavedState = m_nState;
-            m_nSavedStep = m_nStep;
-        }
-        m_nState = id + 2;
-        m_nStep = 0;
-        MenuCursor.Push(false);
+        OpenMenuEntry(id + 2, id == 4);
         return 0;
     }
     DrawMap();

@@ -299,6 +299,10 @@ private:
     int OpenHealList(int32_t row);
     int AimHeal(int32_t& chosenRow, int32_t row);
     int HealTargetStep(HealUse heal, int32_t row);
+    // The entry of the preparation menu or the map menu decided: its state,
+    // step 0, over a cursor entry of its own. The conditions window, which
+    // both menus open, goes back to where it was opened from.
+    void OpenMenuEntry(int32_t state, bool conditions);
     // The condition rows of the conditions window.
     void BuildConditionRows();
     void CursorToCondition(const StageCondition& cond);
