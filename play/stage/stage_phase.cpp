@@ -87,11 +87,7 @@ int StageScene::StatePlayerPhase() {
             m_nStep = 1;
             return 0;
         }
-        DrawMap();
-        DrawUnits();
-        DrawRangeGrid(m_vecMoveGrid);
-        DrawLandInfo(Pad());
-        DrawMapCursor();
+        DrawMoveRange();
         return 0;
     }
     m_lpUnit = MapCursorStep(Pad());
@@ -131,6 +127,14 @@ int StageScene::StatePlayerPhase() {
 
 // --- state 10: move, then the unit command menu ---
 
+void StageScene::DrawMoveRange() {
+    DrawMap();
+    DrawUnits();
+    DrawRangeGrid(m_vecMoveGrid);
+    DrawLandInfo(Pad());
+    DrawMapCursor();
+}
+
 int StageScene::StateMove() {
     if (m_nStep == 0) {
         CursorToView();
@@ -157,11 +161,7 @@ int StageScene::StateMove() {
             m_nStep = 0;
             return 0;
         }
-        DrawMap();
-        DrawUnits();
-        DrawRangeGrid(m_vecMoveGrid);
-        DrawLandInfo(Pad());
-        DrawMapCursor();
+        DrawMoveRange();
         return 0;
     }
     // An empty menu answers only cancel.

@@ -286,6 +286,9 @@ private:
     // first row is decided. The second row or cancel closes the choice and
     // goes back to stateOnNo, step 0; a choice still open is drawn.
     bool ConfirmChoice(const char* utf8Text, int32_t stateOnNo);
+    // The move range of a unit (one to move, or an enemy looked at) under the
+    // map cursor, with the land window.
+    void DrawMoveRange();
     // Aiming a fight or a heal over the reach grid: whether m_lpTarget, the
     // unit under the cursor, stands within reach; the frame of the aim.
     bool TargetInReach() const;
