@@ -28,6 +28,22 @@ constexpr int32_t kBagRows = 20;
 
 }  // namespace
 
+// --- the item bag's list, of the heals and of the map menu ---
+
+void StageScene::MoveBagList(const Point& at, int32_t maxRows) {
+    const int32_t total = Play.m_vecItemBag.Size();
+    m_nListRows = std::min(total, maxRows);
+    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, at.y + 16, 16, at.x, m_nListRows,
+                        total, false, nullptr);
+}
+
+void StageScene::DrawBagList(const Point& at) {
+    const ItemSlotList& bag = Play.m_vecItemBag;
+    DrawItemWindow(BackBuffer, at.x, at.y, bag, m_nListTop, m_nListRows, true, 0, nullptr, nullptr);
+    const int32_t row = MenuCursor.Current().m_nRow;
+    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, at.y - 24);
+}
+
 // --- states 14 and 15: heals on the map ---
 
 int StageScene::OpenHealList(int32_t row) {
@@ -93,9 +109,7 @@ int StageScene::StateItem() {
     ItemSlotList& bag = Play.m_vecItemBag;
     if (m_nStep == 0) return OpenHealList(Play.FindItemOfKind(ITEM_MEDICINE));
     if (m_nStep == 1) {
-        m_nListRows = std::min(bag.Size(), kHealItemRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kHealItems.y + 16, 16, kHealItems.x,
-                            m_nListRows, bag.Size(), false, nullptr);
+        MoveBagList(kHealItems, kHealItemRows);
         const int32_t row = MenuCursor.Current().m_nRow;
         if (Decided()) {
             if (CanUseItem(bag[row])) return AimHeal(m_nItemRow, row);
@@ -110,9 +124,7 @@ int StageScene::StateItem() {
         DrawMap();
         DrawUnits();
         DrawStatusOf(m_lpUnit);
-        DrawItemWindow(BackBuffer, kHealItems.x, kHealItems.y, bag, m_nListTop, m_nListRows, true, 0,
-                       nullptr, nullptr);
-        if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kHealItems.y - 24);
+        DrawBagList(kHealItems);
         DrawHandAtCursor();
         return 0;
     }
@@ -162,16 +174,13 @@ int StageScene::StateSearch() {
 }
 
 int StageScene::StatePartyItems() {
-    ItemSlotList& bag = Play.m_vecItemBag;
     if (m_nStep == 0) {
         m_nListTop = 0;
         MenuCursor.Current() = CursorEntry{};
         m_nStep = 1;
         return 0;
     }
-    m_nListRows = std::min(bag.Size(), kBagRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kBagItems.y + 16, 16, kBagItems.x,
-                        m_nListRows, bag.Size(), false, nullptr);
+    MoveBagList(kBagItems, kBagRows);
     if (Cancelled()) {
         PlaySe(SE_CANCEL);
         MenuCursor.Pop(1);
@@ -182,10 +191,7 @@ int StageScene::StatePartyItems() {
     DrawMap();
     DrawUnits();
     DrawMoney(BackBuffer, kMoney.x, kMoney.y);
-    DrawItemWindow(BackBuffer, kBagItems.x, kBagItems.y, bag, m_nListTop, m_nListRows, true, 0,
-                   nullptr, nullptr);
-    const int32_t row = MenuCursor.Current().m_nRow;
-    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kBagItems.y - 24);
+    DrawBagList(kBagItems);
     DrawHandAtCursor();
     return 0;
 }

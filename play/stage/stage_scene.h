@@ -32,6 +32,9 @@
 
 struct PadState;
 struct CursorEntry;
+namespace stage_layout {
+struct Point;
+}
 
 class StageScene final : public Scene, public StageLink {
 public:
@@ -267,6 +270,12 @@ private:
     // What the map states draw last: the map cursor frame, the status panel
     // of u and the land window.
     void DrawCursorAndPanels(const Unit* u, const PadState& pad);
+
+    // --- the item bag's list window at a point, up to maxRows rows
+    // (stage_menus.cpp): the cursor moved along it; the window with the
+    // description of the entry under the cursor above it ---
+    void MoveBagList(const stage_layout::Point& at, int32_t maxRows);
+    void DrawBagList(const stage_layout::Point& at);
 
     // --- the shared skill list (stage_phase.cpp) ---
     int32_t CommentLines(const Unit& u) const;
