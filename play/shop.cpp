@@ -9,6 +9,7 @@
 #include "engine/input/globals.h"
 #include "engine/util/thread.h"
 #include "platform/sjis.h"
+#include "play/list_window.h"
 #include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
@@ -162,10 +163,9 @@ void Shop::RunSell() {
 
 void Shop::RunList(int32_t total, bool (*canTrade)(const ItemSlot& entry), Step trade) {
     m_nRows = std::min(total, kMaxRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nRows,
-                        total, false, nullptr);
+    const int32_t row = MoveListWindow(m_nListTop, kListX, kListY, m_nRows, total);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    m_nSelected = MenuCursor.Current().m_nRow;
+    m_nSelected = row;
     if (Decided()) {
         if (canTrade(Selected())) {
             m_nQuantity = 1;

@@ -8,6 +8,7 @@
 #include "engine/util/cursor.h"
 #include "play/battle/battle_scene.h"
 #include "play/battle_rules.h"
+#include "play/list_window.h"
 #include "play/menu_keys.h"
 #include "play/play_sound.h"
 
@@ -59,10 +60,9 @@ void BattleScene::OpenActionList(int32_t kind, int32_t row) {
 
 int32_t BattleScene::MoveActionList(int32_t total) {
     m_nListRows = std::min(total, kMaxListRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nListRows,
-                        total, false, nullptr);
+    const int32_t row = MoveListWindow(m_nListTop, kListX, kListY, m_nListRows, total);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    return MenuCursor.Current().m_nRow;
+    return row;
 }
 
 int BattleScene::AimAction(int32_t id) {

@@ -14,7 +14,7 @@
 void CampScene::RunSkillList(const FriendUnit& unit, int32_t& top, bool tagFirst) {
     const int32_t total = unit.m_vecSkill.Size();
     m_nListRows = std::min(total, kSkillRows);
-    MoveOnList(top, kSkillListX, kSkillListY + 16, m_nListRows, total, tagFirst);
+    MoveOnList(top, kSkillListX, kSkillListY, m_nListRows, total, tagFirst);
 }
 
 int CampScene::PickMember(int32_t row) {
@@ -167,7 +167,7 @@ int CampScene::StateEquip() {
             FriendUnit* unit = SelectedMember();
             const int32_t total = m_vecChoice.Size();
             m_nListRows = std::min(total, kChoiceRows);
-            MoveOnList(m_nListTop, kChoiceListX, kChoiceListY + 16, m_nListRows, total, false);
+            MoveOnList(m_nListTop, kChoiceListX, kChoiceListY, m_nListRows, total, false);
             const int32_t row = MenuCursor.Current().m_nRow;
             if (camp::Decided()) {
                 const int32_t slot = MenuCursor.Previous()->m_nRow;
@@ -255,7 +255,7 @@ int CampScene::StateItems() {
     const int32_t total = bag.Size();
     m_nListRows = std::min(total, kItemRows);
     const bool second = m_nStep == 2;
-    MoveOnList(m_nListTop, kItemListX, kItemListY + 16, m_nListRows, total, second);
+    MoveOnList(m_nListTop, kItemListX, kItemListY, m_nListRows, total, second);
     const int32_t row = MenuCursor.Current().m_nRow;
     if (camp::Decided() && total > 0) {
         PlaySe(SE_DECIDE);

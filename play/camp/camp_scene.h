@@ -63,7 +63,8 @@ private:
     void BackToStep(int32_t step, int mode = 1);
     // The cursor on the party grid; the cursor-move sound on any move.
     void MoveOnGrid();
-    // A scrolling list of rows from y, 16 pixels apart, at x.
+    // A list window at (x, y) (play/list_window.h), the cursor-move sound
+    // on a vertical move; with tagFollows the first pick's tag follows.
     void MoveOnList(int32_t& top, int32_t x, int32_t y, int32_t rows, int32_t total,
                     bool tagFollows);
     // A menu of rows at (x, y), 16 pixels apart.

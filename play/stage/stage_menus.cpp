@@ -11,6 +11,7 @@
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
 #include "play/battle_rules.h"
+#include "play/list_window.h"
 #include "play/menu_keys.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
@@ -33,8 +34,7 @@ constexpr int32_t kBagRows = 20;
 void StageScene::MoveBagList(const Point& at, int32_t maxRows) {
     const int32_t total = Play.m_vecItemBag.Size();
     m_nListRows = std::min(total, maxRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, at.y + 16, 16, at.x, m_nListRows,
-                        total, false, nullptr);
+    MoveListWindow(m_nListTop, at.x, at.y, m_nListRows, total);
 }
 
 void StageScene::DrawBagList(const Point& at) {

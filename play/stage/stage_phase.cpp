@@ -10,6 +10,7 @@
 #include "data/globals.h"
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
+#include "play/list_window.h"
 #include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/stage/stage_layout.h"
@@ -35,8 +36,7 @@ void StageScene::MoveSkillList(const Unit& u) {
     const int32_t top = kSkillList.y + CommentLines(u) * 16;
     const int32_t slots = u.m_vecSkill.Size();
     m_nListRows = std::min(slots, kSkillRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, top + 16, 16, kSkillList.x,
-                        m_nListRows, slots, false, nullptr);
+    MoveListWindow(m_nListTop, kSkillList.x, top, m_nListRows, slots);
     if (MovedVertically()) PlaySe(SE_CURSOR);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/input/globals.h"
 #include "platform/close_request.h"
 #include "engine/sound/bgm_manager.h"
+#include "play/list_window.h"
 #include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
@@ -109,10 +110,8 @@ int TitleScene::StateLoad() {
     }
     const int32_t slots = vecSaveSlot.Size();
     m_nListRows = slots < kMaxSaveRows ? slots : kMaxSaveRows;
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kSaveListY + 16, 16, kSaveListX,
-                        m_nListRows, slots, false, nullptr);
+    const int32_t row = MoveListWindow(m_nListTop, kSaveListX, kSaveListY, m_nListRows, slots);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    const int32_t row = MenuCursor.Current().m_nRow;
     if (Decided()) {
         const bool exists = row >= 0 && row < slots && vecSaveSlot[static_cast<size_t>(row)].m_bExists;
         if (exists && LoadFromSlot(row)) {
