@@ -129,8 +129,7 @@ int BattleScene::StateSkill() {
         }
         Draw();
         actor.DrawSkillList(BackBuffer, kListX, kListY, m_nListTop, m_nListRows, m_bQuickList);
-        if (actor.m_vecSkill.InRange(row))
-            actor.m_vecSkill[row].DrawDescription(BackBuffer, 16, kListY - 24);
+        DrawDescriptionAbove(actor.m_vecSkill, row, kListY);
         DrawMenuCursor();
         return 0;
     }
@@ -158,7 +157,7 @@ int BattleScene::StateItem() {
         Draw();
         DrawItemWindow(BackBuffer, kListX, kListY, bag, m_nListTop, m_nListRows, true,
                        ITEM_PRICE_NONE, nullptr, nullptr);
-        if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kListY - 24);
+        DrawDescriptionAbove(bag, row, kListY);
         DrawMenuCursor();
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "play/camp/camp_input.h"
 #include "play/camp/camp_layout.h"
 #include "play/camp/camp_scene.h"
+#include "play/list_window.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 
@@ -279,7 +280,7 @@ int CampScene::StateItems() {
     DDClear(BackBuffer, 16);
     DrawItemWindow(BackBuffer, kItemListX, kItemListY, bag, m_nListTop, m_nListRows, true,
                    ITEM_PRICE_NONE, nullptr, nullptr);
-    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kItemListY - 24);
+    DrawDescriptionAbove(bag, row, kItemListY);
     DrawMoney(BackBuffer, kMoneyX, kMoneyY);
     if (second) DrawListTag();
     DrawListCursor();

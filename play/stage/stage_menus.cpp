@@ -41,7 +41,7 @@ void StageScene::DrawBagList(const Point& at) {
     const ItemSlotList& bag = Play.m_vecItemBag;
     DrawItemWindow(BackBuffer, at.x, at.y, bag, m_nListTop, m_nListRows, true, 0, nullptr, nullptr);
     const int32_t row = MenuCursor.Current().m_nRow;
-    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, at.y - 24);
+    DrawDescriptionAbove(bag, row, at.y);
 }
 
 // --- states 14 and 15: heals on the map ---

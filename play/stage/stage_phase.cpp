@@ -47,7 +47,7 @@ void StageScene::DrawSkillListScreen(const Unit& u) {
     DrawStatusOf(&u);
     u.DrawSkillList(BackBuffer, kSkillList.x, top, m_nListTop, m_nListRows);
     const int32_t row = MenuCursor.Current().m_nRow;
-    if (u.m_vecSkill.InRange(row)) u.m_vecSkill[row].DrawDescription(BackBuffer, 16, top - 24);
+    DrawDescriptionAbove(u.m_vecSkill, row, top);
     DrawHandAtCursor();
 }
 
