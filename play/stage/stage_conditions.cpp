@@ -106,11 +106,7 @@ int StageScene::StateConditions() {
                     return 0;
                 }
             } else if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nState = m_nSavedState;
-                m_nStep = m_nSavedStep;
-                return 0;
+                return CancelTo(m_nSavedState, m_nSavedStep);
             }
             DrawMap();
             DrawUnits();
@@ -126,10 +122,7 @@ int StageScene::StateConditions() {
                 PlaySe(SE_DECIDE);
                 if (OpenSkillList()) return 0;
             } else if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nStep = 1;
-                return 0;
+                return CancelTo(m_nState, 1);
             }
             const StageCondition* cond = m_lpChosenCondition;
             DrawMapWithSquares(

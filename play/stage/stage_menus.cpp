@@ -75,10 +75,7 @@ int StageScene::HealTargetStep(HealUse heal, int32_t row) {
         }
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
+        return CancelTo(m_nState, 1);
     }
     DrawAim();
     return 0;
@@ -93,11 +90,7 @@ int StageScene::StateSkill() {
             if (CanUseHealSkill(*m_lpUnit, row)) return AimHeal(m_nSkillRow, row);
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 10;
-            m_nStep = 2;
-            return 0;
+            return CancelTo(10, 2);
         }
         DrawSkillListScreen(*m_lpUnit);
         return 0;
@@ -115,11 +108,7 @@ int StageScene::StateItem() {
             if (CanUseItem(bag[row])) return AimHeal(m_nItemRow, row);
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 10;
-            m_nStep = 2;
-            return 0;
+            return CancelTo(10, 2);
         }
         DrawMap();
         DrawUnits();
@@ -147,11 +136,7 @@ int StageScene::StateMapMenu() {
         return 0;
     }
     if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 9;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(9, 0);
     }
     DrawMap();
     DrawUnits();
@@ -182,11 +167,7 @@ int StageScene::StatePartyItems() {
     }
     MoveBagList(kBagItems, kBagRows);
     if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(16, 0);
     }
     DrawMap();
     DrawUnits();

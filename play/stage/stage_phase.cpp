@@ -61,10 +61,7 @@ bool StageScene::OpenSkillList() {
 
 int StageScene::LookAtSkillList(int32_t stepOnCancel) {
     if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = stepOnCancel;
-        return 0;
+        return CancelTo(m_nState, stepOnCancel);
     }
     MoveSkillList(*m_lpUnit);
     DrawSkillListScreen(*m_lpUnit);
@@ -155,11 +152,7 @@ int StageScene::StateMove() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 9;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(9, 0);
         }
         DrawMoveRange();
         return 0;
@@ -238,11 +231,7 @@ int StageScene::StateFight() {
         }
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 10;
-        m_nStep = 2;
-        return 0;
+        return CancelTo(10, 2);
     }
     DrawAim();
     return 0;

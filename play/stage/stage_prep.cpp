@@ -26,6 +26,14 @@ Unit* StageScene::MapCursorStep(const PadState& pad) {
     return GetUnitAtCursor();
 }
 
+int StageScene::CancelTo(int32_t state, int32_t step) {
+    PlaySe(SE_CANCEL);
+    MenuCursor.Pop(1);
+    m_nState = state;
+    m_nStep = step;
+    return 0;
+}
+
 bool StageScene::ConfirmChoice(const char* utf8Text, int32_t stateOnNo) {
     if (Decided()) {
         PlaySe(SE_DECIDE);
@@ -85,11 +93,7 @@ int StageScene::StateDeploy() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 1;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(1, 0);
         }
         DrawMap();
         DrawUnits();
@@ -105,10 +109,7 @@ int StageScene::StateDeploy() {
     if (Decided()) {
         PlaySe(DeployUnitAtCursor(m_lpPicked) ? SE_DECIDE : SE_REFUSE);
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
+        return CancelTo(m_nState, 1);
     }
     DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
@@ -136,11 +137,7 @@ int StageScene::StateSwap() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 1;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(1, 0);
         }
     } else {
         if (Decided()) {
@@ -190,11 +187,7 @@ int StageScene::StateRemove() {
             PlaySe(SE_REFUSE);
         }
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(1, 0);
     }
     DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
@@ -213,11 +206,7 @@ int StageScene::StateViewMap() {
         PlaySe(SE_DECIDE);
         if (OpenSkillList()) return 0;
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(1, 0);
     }
     DrawMap();
     DrawUnits();

@@ -290,6 +290,9 @@ private:
     // The map cursor of a state: moves, plays the cursor sound on a
     // direction, and gives the unit now under the cursor.
     Unit* MapCursorStep(const PadState& pad);
+    // Cancel in a state: its sound, the cursor entry of what is left closed,
+    // then state, step (0, as the states).
+    int CancelTo(int32_t state, int32_t step);
     // One frame of a two-row choice over the map ("do it" /
     // "やっぱりやめる") whose cursor the caller has moved: true when the
     // first row is decided. The second row or cancel closes the choice and
