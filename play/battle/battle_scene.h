@@ -148,6 +148,10 @@ private:
     // 8-bit modes: palette entries first..last of the display from the
     // working palette.
     void ShowWorkingColours(int32_t first, int32_t last);
+    // One step of a colour cycle (the effect's and the popups' count their
+    // own steps): the cycling blocks rotated, then shown on an 8-bit display
+    // or put into the cell at (x, 0), w x h, of the work surface.
+    void CycleColours(int32_t& step, SurfaceData& work, int32_t x, int32_t w, int32_t h);
     void PlayActionSound();
 
     static const StateTable<BattleScene, kStateCount> kStates;
