@@ -3,7 +3,7 @@
 #   ./build.sh run          build, write the sample game, play it
 #   ./build.sh test         build and run the tests
 #   ./build.sh sanitize     tests under AddressSanitizer + UBSan
-#   ./build.sh tsan         threading tests under ThreadSanitizer
+#   ./build.sh tsan [all]   threading tests (all: every test) under ThreadSanitizer
 #   ./build.sh fuzz [SECS]  every fuzz target for SECS seconds (default 30)
 #   ./build.sh bench        the benchmarks
 set -euo pipefail
@@ -14,7 +14,7 @@ need_packages() {
   local missing=0
   for p in cmake ninja-build clang libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev \
            libpng-dev libjpeg-dev zlib1g-dev libvorbis-dev libfluidsynth-dev \
-           fonts-ipafont-gothic timgm6mb-soundfont nlohmann-json3-dev xvfb; do
+           fonts-ipafont-gothic timgm6mb-soundfont nlohmann-json3-dev libpixman-1-dev xvfb; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing=1
   done
   if [ "$missing" = 1 ]; then bash .ci/run --install-only; fi
@@ -49,7 +49,11 @@ case "$cmd" in
     need_packages
     configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TSAN=ON
     cmake --build build-tsan -j "$JOBS"
-    TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L threads
+    if [ "${2:-}" = all ]; then
+      TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan
+    else
+      TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L threads
+    fi
     ;;
   fuzz)
     need_packages
@@ -83,7 +87,7 @@ case "$cmd" in
     build/app/game build/sample
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|tsan|fuzz [secs]|bench" >&2
+    echo "usage: $0 run|test|sanitize|tsan [all]|fuzz [secs]|bench" >&2
     exit 2
     ;;
 esac

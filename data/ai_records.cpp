@@ -17,6 +17,7 @@ void ActionEntry::RegisterMembers(Layout& L, int) {
     L.AddInts("m_nSkill", &m_nSkill);
     L.AddInts("m_nPriority", &m_nPriority);
     L.AddInts("m_nWeight", &m_nWeight);
+    L.AddRecordList("m_vecCondition", m_vecCondition);
 }
 
 void ActionEntry::Reset() {
@@ -32,19 +33,6 @@ void ActionEntry::Validate() {
         m_nSkill = 0;
 }
 
-void ActionEntry::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    ReadActionConditions(r, m_vecCondition);
-}
-
-void ActionEntry::Write(RecordWriter& w) {
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecCondition);
-}
-
-void ActionEntry::VisitTail(RecordVisitor& v) { VisitRecordList(v, "m_vecCondition", m_vecCondition); }
-
 void MapAIRule::RegisterMembers(Layout& L, int) {
     L.ClearMembers();
     L.AddInts("m_nRange", &m_nRange);
@@ -58,10 +46,6 @@ void MapAIRule::Validate(int32_t nPosGroups) {
     if (static_cast<uint32_t>(m_nSkill) >= vecSkill.size()) m_nSkill = 0;
     // -1 is covered by the unsigned test.
     if (nPosGroups < 0 || static_cast<uint32_t>(m_nPosGroup) >= static_cast<uint32_t>(nPosGroups)) m_nPosGroup = 0;
-}
-
-bool ReadActionConditions(RecordReader& r, CheckedVector<ActionCondition>& list) {
-    return ReadRecordList(r, list, ActionCondition{}, "m_vecCondition");
 }
 
 bool ReadActionEntries(RecordReader& r, CheckedVector<ActionEntry>& list) {

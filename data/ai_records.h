@@ -40,9 +40,6 @@ struct ActionEntry : Record<ActionEntry> {
     CheckedVector<ActionCondition> m_vecCondition;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     // An attack with skill 1, priority 1, weight 10, no conditions.
     void Reset();
@@ -91,6 +88,7 @@ struct MapAIRule : Record<MapAIRule> {
     void Validate(int32_t nPosGroups);
 };
 
-bool ReadActionConditions(RecordReader& r, CheckedVector<ActionCondition>& list);
+// The two AI lists of an enemy, read as its record reads them (action
+// entries start reset).
 bool ReadActionEntries(RecordReader& r, CheckedVector<ActionEntry>& list);
 bool ReadMapAIRules(RecordReader& r, CheckedVector<MapAIRule>& list);

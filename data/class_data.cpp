@@ -13,6 +13,8 @@ void ClassData::RegisterMembers(Layout& L, int) {
     L.AddInts("m_nBaseStat", m_nBaseStat, 9);
     L.AddInts("m_nMaxStat", m_nMaxStat, 9);
     L.AddStrings("m_strName", &m_strName);
+    L.AddIntList("m_vecSkillPoints", m_vecSkillPoints);
+    L.AddIntList("m_vecAttributeRate", m_vecAttributeRate);
 }
 
 void ClassData::SetDefaults() {
@@ -35,28 +37,10 @@ void ClassData::Normalize() {
     m_vecAttributeRate.resize(SysData.m_vecAttribute.size(), 0);
 }
 
-void ClassData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return;
-    if (!ReadIntList(r, m_vecAttributeRate, "m_vecAttributeRate")) return;
+void ClassData::AfterRead(RecordReader& r, const RecordContext*) {
     // Normalize sizes both lists by System.dat's lists, whatever this file holds.
-    if (!r.ChargeResize(m_vecSkillPoints.size(), SysData.m_vecSkillCategory.size(), sizeof(int32_t),
-                        "m_vecSkillPoints") ||
-        !r.ChargeResize(m_vecAttributeRate.size(), SysData.m_vecAttribute.size(), sizeof(int32_t),
-                        "m_vecAttributeRate"))
-        return;
-    Normalize();
-}
-
-void ClassData::Write(RecordWriter& w) {
-    Normalize();
-    DataRecord::Write(w);
-    WriteIntList(w, m_vecSkillPoints);
-    WriteIntList(w, m_vecAttributeRate);
-}
-
-void ClassData::VisitTail(RecordVisitor& v) {
-    VisitIntList(v, "m_vecSkillPoints", m_vecSkillPoints);
-    VisitIntList(v, "m_vecAttributeRate", m_vecAttributeRate);
+    r.ChargeResize(m_vecSkillPoints.size(), SysData.m_vecSkillCategory.size(), sizeof(int32_t),
+                   "m_vecSkillPoints");
+    r.ChargeResize(m_vecAttributeRate.size(), SysData.m_vecAttribute.size(), sizeof(int32_t),
+                   "m_vecAttributeRate");
 }

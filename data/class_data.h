@@ -8,9 +8,6 @@
 class ClassData : public Record<ClassData> {
 public:
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     void SetDefaults();
     // One skill-point entry per skill category and one rate per attribute of
@@ -28,4 +25,9 @@ public:
     std::string m_strName;
     CheckedVector<int32_t> m_vecSkillPoints;    // per skill category
     CheckedVector<int32_t> m_vecAttributeRate;  // per attribute, percent of damage taken
+
+protected:
+    // The memory Normalize is about to take charged to the reader.
+    void AfterRead(RecordReader& r, const RecordContext* context) override;
+    void Repair(const RecordContext*) override { Normalize(); }
 };

@@ -23,26 +23,10 @@ void EnemyUnit::Validate() {
     for (auto& action : m_vecAction) action.Validate();
 }
 
-void EnemyUnit::Read(RecordReader& r) {
-    Unit::Read(r);
-    if (r.Failed() || !ReadUnitTail(r)) return;
-    if (!ReadMapAIRules(r, m_vecAIRule)) return;
-    if (!ReadActionEntries(r, m_vecAction)) return;
-    Validate();
-}
-
-void EnemyUnit::Write(RecordWriter& w) {
-    Validate();
-    Unit::Write(w);
-    WriteUnitTail(w);
-    WriteRecordList(w, m_vecAIRule);
-    WriteRecordList(w, m_vecAction);
-}
-
-void EnemyUnit::VisitTail(RecordVisitor& v) {
-    VisitUnitTail(v);
-    VisitRecordList(v, "m_vecAIRule", m_vecAIRule);
-    VisitRecordList(v, "m_vecAction", m_vecAction);
+void EnemyUnit::RegisterMembers(Layout& L, int v) {
+    Unit::RegisterMembers(L, v);
+    L.AddRecordList("m_vecAIRule", m_vecAIRule);
+    L.AddRecordList("m_vecAction", m_vecAction, StartReset<ActionEntry>);
 }
 
 bool EnemyUnit::HasUsableMagicAction() const {

@@ -10,9 +10,8 @@ public:
     // One attack entry in the battle AI, no map rules.
     EnemyUnit();
 
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
+    // The unit, then the map AI rules and the battle AI.
+    void RegisterMembers(Layout& L, int nVersion) override;
     void Reset() override;
     void DrawOnMap(SurfaceData& dst, int32_t x, int32_t y, int32_t flag) const override;
     // The unit's repairs, then those of every action entry.

@@ -1,7 +1,23 @@
 #include "data/event_act.h"
 
-#include "data/context_lists.h"
 #include "data/globals.h"
+
+EventBounds EventBoundsIn(const RecordContext* context) {
+    if (const auto* stage = dynamic_cast<const EventBoundsContext*>(context)) return stage->Bounds();
+    return CurrentEventBounds();
+}
+
+EventBounds CurrentEventBounds() { return EventBoundsOf(Stage); }
+
+void EventRecord::ReadWith(RecordReader& r, const EventBounds& bounds) {
+    const FixedEventBounds fixed(bounds);
+    ReadIn(r, &fixed);
+}
+
+void EventRecord::WriteWith(RecordWriter& w, const EventBounds& bounds) {
+    const FixedEventBounds fixed(bounds);
+    WriteIn(w, &fixed);
+}
 
 void StringParam::RegisterMembers(Layout& L, int) {
     L.ClearMembers();
@@ -18,9 +34,12 @@ void ShopItem::Reset() {
     m_nItem = 1;
 }
 
-void EventAct::RegisterMembers(Layout& L, int) {
+void EventAct::RegisterMembers(Layout& L, int v) {
     L.ClearMembers();
     L.AddInts("m_nCmd", &m_nCmd);
+    L.AddIntList("m_nValParam", m_nValParam);
+    L.AddRecordList("m_vecStrParam", m_vecStrParam);
+    if (v >= 84) L.AddRecordList("m_vecShopItem", m_vecShopItem, StartReset<ShopItem>);
 }
 
 void EventAct::Reset() {
@@ -39,13 +58,8 @@ void EventAct::Setup(const EventBounds& bounds) {
     if (def && CmdNormalizeTable[m_nCmd]) CmdNormalizeTable[m_nCmd](*this, bounds);
 }
 
-void EventAct::ReadWith(RecordReader& r, const EventBounds& bounds) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    if (!ReadIntList(r, m_nValParam, "m_nValParam")) return;
-    if (!ReadStringParams(r, m_vecStrParam)) return;
+void EventAct::AfterRead(RecordReader& r, const RecordContext*) {
     const int version = r.Version();
-    if (version >= 84 && !ReadShopItems(r, m_vecShopItem)) return;
     // Commands were inserted at 2 (version 84) and at 8 (version 89); each
     // step sees the id as the step before changed it.
     if (version < 84 && m_nCmd >= 2) ++m_nCmd;
@@ -55,41 +69,4 @@ void EventAct::ReadWith(RecordReader& r, const EventBounds& bounds) {
         if (m_nValParam.empty()) m_nValParam.push_back(0);
         m_nValParam[0] = 1;
     }
-    Setup(bounds);
 }
-
-void EventAct::WriteWith(RecordWriter& w, const EventBounds& bounds) {
-    Setup(bounds);
-    DataRecord::Write(w);
-    WriteIntList(w, m_nValParam);
-    WriteRecordList(w, m_vecStrParam);
-    WriteRecordList(w, m_vecShopItem);
-}
-
-void EventAct::Read(RecordReader& r) { ReadWith(r, CurrentEventBounds()); }
-void EventAct::Write(RecordWriter& w) { WriteWith(w, CurrentEventBounds()); }
-
-void EventAct::VisitTail(RecordVisitor& v) {
-    VisitIntList(v, "m_nValParam", m_nValParam);
-    VisitRecordList(v, "m_vecStrParam", m_vecStrParam);
-    VisitRecordList(v, "m_vecShopItem", m_vecShopItem);
-}
-
-bool ReadStringParams(RecordReader& r, CheckedVector<StringParam>& list) {
-    return ReadRecordList(r, list, StringParam{}, "m_vecStrParam");
-}
-
-bool ReadShopItems(RecordReader& r, CheckedVector<ShopItem>& list) {
-    ShopItem prototype;
-    prototype.Reset();
-    return ReadRecordList(r, list, prototype, "m_vecShopItem");
-}
-
-bool ReadEventActs(RecordReader& r, CheckedVector<EventAct>& list, const EventBounds& bounds) {
-    EventAct prototype;
-    prototype.Reset();
-    return ReadRecordListWith(r, list, prototype, "m_vecAct",
-                              [&](EventAct& act, RecordReader& in) { act.ReadWith(in, bounds); });
-}
-
-EventBounds CurrentEventBounds() { return EventBoundsOf(Stage); }

@@ -31,24 +31,10 @@ void FriendUnit::Reset() {
     SetFriendDefaults();
 }
 
-void FriendUnit::Read(RecordReader& r) {
-    Unit::Read(r);
-    if (r.Failed() || !ReadUnitTail(r)) return;
-    Validate();
-}
-
-void FriendUnit::Write(RecordWriter& w) {
-    Validate();
-    Unit::Write(w);
-    WriteUnitTail(w);
-}
-
 int32_t FriendUnit::GetReleaseValue() const {
     if (m_nClass == 0 || m_bNoRelease) return 0;
     return wrap::Add(SysData.m_nReleaseBase, wrap::Mul(m_nLevel, SysData.m_nReleasePerLevel));
 }
-
-void FriendUnit::VisitTail(RecordVisitor& v) { VisitUnitTail(v); }
 
 int32_t CountUnitsInUse(const CheckedVector<FriendUnit>& list) {
     int32_t n = 0;

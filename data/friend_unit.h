@@ -10,9 +10,6 @@ public:
     FriendUnit();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
     void Reset() override;
     void DrawOnMap(SurfaceData& dst, int32_t x, int32_t y, int32_t flag) const override;
 

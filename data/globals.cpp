@@ -2,6 +2,7 @@
 // Nothing here may depend on an object defined further down.
 #include "data/globals.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 
 // Built before these, by their own modules: the main window, the game and
 // event threads, the menu cursor stack, the surface and font tables with
@@ -27,5 +28,24 @@ WorldMapData WorldMap GAME_GLOBAL_ORDER(ORDER_WORLD_MAP);
 MapEvent StartEvent GAME_GLOBAL_ORDER(ORDER_START_EVENT);
 PlayData Play GAME_GLOBAL_ORDER(ORDER_PLAY);
 CheckedVector<SaveSlotInfo> vecSaveSlot GAME_GLOBAL_ORDER(ORDER_SAVE_SLOTS);
+
+void ResetGameDataForTest() {
+    Rebuild(SysData);
+    Rebuild(vecClass);
+    Rebuild(vecParty, PARTY_SLOTS, FreePartySlot());
+    Rebuild(vecFriend);
+    Rebuild(vecSkill);
+    Rebuild(vecItem);
+    Rebuild(vecLand);
+    Rebuild(Stage);
+    Rebuild(WorldMap);
+    Rebuild(StartEvent);
+    Rebuild(Play);
+    Rebuild(vecSaveSlot);
+}
+
+namespace {
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_SYSTEM_DATA, ResetGameDataForTest);
+}  // namespace
 
 // Still to come here: the pad states.

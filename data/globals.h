@@ -31,3 +31,7 @@ extern PlayData Play;
 extern CheckedVector<SaveSlotInfo> vecSaveSlot;
 
 constexpr int PARTY_SLOTS = 64;
+
+// Every object above as the program's start built it, in this order (tests;
+// engine/util/global_reset.h).
+void ResetGameDataForTest();

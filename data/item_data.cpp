@@ -43,12 +43,3 @@ int32_t ItemData::GetTargetSide(int32_t side) const { return side == 1 ? 1 : 0; 
 
 int32_t ItemData::GetSellPrice() const { return PercentOf(SysData.m_nSellRate, m_nPrice); }
 
-void ItemData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    Validate();
-}
-
-void ItemData::Write(RecordWriter& w) {
-    Validate();
-    DataRecord::Write(w);
-}

@@ -26,8 +26,6 @@ public:
     ItemData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
 
     // Category and attribute numbers outside the system data's lists become 0.
     void Validate();
@@ -69,4 +67,7 @@ public:
     std::string m_strDescription;
     std::string m_strSound;  // wave file played when the item acts in a battle
     std::string m_strReserved;
+
+protected:
+    void Repair(const RecordContext*) override { Validate(); }
 };

@@ -29,13 +29,3 @@ void LandData::Reset() {
 void LandData::EnsureMoveCost() {
     if (m_nMoveCost <= 0) m_nMoveCost = 1;
 }
-
-void LandData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    EnsureMoveCost();
-}
-
-void LandData::Write(RecordWriter& w) {
-    EnsureMoveCost();
-    DataRecord::Write(w);
-}

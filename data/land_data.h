@@ -17,8 +17,6 @@ public:
     LandData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
 
     void Reset();
     // A move cost of 0 or less becomes 1.
@@ -42,4 +40,7 @@ public:
     std::string m_strName;
     std::string m_strInfo;
     std::string m_strBackground;  // battle background bitmap; empty: the default one
+
+protected:
+    void Repair(const RecordContext*) override { EnsureMoveCost(); }
 };

@@ -39,7 +39,7 @@ enum TargetPresence {
     PRESENCE_NONE = 1,   // いないなら
 };
 
-struct EventPage : Record<EventPage> {
+struct EventPage : Record<EventPage, EventRecord> {
     int32_t m_nGraphic = 0;  // command 8 changes it
     int32_t m_nTurn = 0;     // 0: any turn
     int32_t m_bValueCheck = 0;
@@ -58,17 +58,18 @@ struct EventPage : Record<EventPage> {
     CheckedVector<EventAct> m_vecAct;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
-
-    void ReadWith(RecordReader& r, const EventBounds& bounds);
-    void WriteWith(RecordWriter& w, const EventBounds& bounds);
 
     // A target group outside the stage's groups becomes 0.
     void Validate(const EventBounds& bounds);
     // Everything 0 and no commands (group 0 passes any validation).
     void Reset();
+
+protected:
+    // Three battle timings were inserted at 7 in version 90.
+    void AfterRead(RecordReader& r, const RecordContext*) override {
+        if (r.Version() < 90 && m_nTrigger >= 7) m_nTrigger += 3;
+    }
+    void Repair(const RecordContext* context) override { Validate(EventBoundsIn(context)); }
 };
 
 // The unit that carries a held event while its stage runs: a party pool slot
@@ -82,7 +83,7 @@ struct HolderLink {
     void Clear() { *this = HolderLink{}; }
 };
 
-struct MapEvent : Record<MapEvent> {
+struct MapEvent : Record<MapEvent, EventRecord> {
     // One reset page.
     MapEvent();
 
@@ -97,21 +98,20 @@ struct MapEvent : Record<MapEvent> {
     CheckedVector<EventPage> m_vecPage;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
-
-    void ReadWith(RecordReader& r, const EventBounds& bounds);
-    void WriteWith(RecordWriter& w, const EventBounds& bounds);
 
     // Everything cleared, exactly one reset page.
     void Reset();
+
+protected:
+    // The holder is never stored: dropped after a read, its slot written as 0.
+    void AfterRead(RecordReader&, const RecordContext*) override { m_Holder.Clear(); }
+    void Repair(const RecordContext*) override { m_HolderSlot.m_nStored = 0; }
 };
 
-bool ReadEventPages(RecordReader& r, CheckedVector<EventPage>& list, const EventBounds& bounds);
+// A counted list of map events read against bounds, as a stage reads its own
+// against itself.
 bool ReadMapEvents(RecordReader& r, CheckedVector<MapEvent>& list, const EventBounds& bounds,
                    const char* what = "m_vecMapEvent");
-void WriteMapEvents(RecordWriter& w, CheckedVector<MapEvent>& list, const EventBounds& bounds);
 
 // Loads data\database\StartEvent.dat into StartEvent (carriage returns
 // stripped), normalised against the global Stage and the database tables.

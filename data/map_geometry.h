@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/record.h"
+
 inline bool MapGeometryFits(int32_t w, int32_t h, int32_t shift, size_t cells) {
     if (w < 1 || h < 1 || shift < 0 || shift > 30) return false;
     if (w > (int32_t{1} << shift)) return false;
@@ -30,3 +32,21 @@ inline int32_t GridCellIndex(int32_t x, int32_t y, int32_t w, int32_t h, int32_t
     if (shift > 31) shift = 31;
     return static_cast<int32_t>(static_cast<int64_t>(x) + (static_cast<int64_t>(y) << shift));
 }
+
+// The cell list of a map record as a tail member (Layout::AddTail with the
+// record itself): the geometry is checked as soon as the cells are read, so
+// nothing that follows is read against a map that does not fit them.
+template <class Map>
+struct MapCells {
+    static Map& Of(const TailMember& m) { return *static_cast<Map*>(m.p); }
+    static bool Read(RecordReader& r, const TailMember& m, const RecordContext*) {
+        Map& map = Of(m);
+        if (!ReadIntList(r, map.m_vecCell, m.name)) return false;
+        if (MapGeometryFits(map.m_nWidth, map.m_nHeight, map.m_nShift, map.m_vecCell.size())) return true;
+        r.Fail(m.name, "the map's width, height or row shift do not fit its cells");
+        return false;
+    }
+    static void Write(RecordWriter& w, const TailMember& m, const RecordContext*) { WriteIntList(w, Of(m).m_vecCell); }
+    static void Visit(RecordVisitor& v, const TailMember& m) { VisitIntList(v, m.name, Of(m).m_vecCell); }
+    static constexpr TailKind kind{&Read, &Write, &Visit};
+};

@@ -31,6 +31,14 @@ void PlayData::RegisterMembers(Layout& L, int v) {
     L.AddInts("m_nSaveCursor", &m_nSaveCursor);
     L.AddInts("m_nDifficulty", &m_nDifficulty);
     if (v >= 77) L.AddStrings("m_strBgm", m_strBgm, BGMNAME_SLOTS);
+    L.AddRecordList("m_vecItemBag", m_vecItemBag);
+    // Older saves have no goods: the goods stay as they were.
+    if (v >= 103) L.AddRecordList("m_vecShopGoods", m_vecShopGoods);
+    L.AddRecordList("m_vecHire", m_vecHire);
+    L.AddRecordList("m_vecFallen", m_vecFallen);
+    L.AddIntList("m_vecSpare64", m_vecSpare64);
+    L.AddIntList("m_vecFlag", m_vecFlag);
+    L.AddIntList("m_vecVar", m_vecVar);
 }
 
 void PlayData::Reset() {
@@ -63,49 +71,18 @@ void PlayData::UpgradeOldFile(int nVersion) {
     if (nVersion < 421) m_vecFlag[0] = 1;
 }
 
-void PlayData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    m_LinkSlot.m_nStored = 0;
+void PlayData::AfterRead(RecordReader& r, const RecordContext*) {
     m_nLinkPlace = NO_WORLD_LINK;
     m_nLinkIndex = NO_WORLD_LINK;
-    if (!ReadRecordList(r, m_vecItemBag, ItemSlot{}, "m_vecItemBag")) return;
-    // Older saves have no goods: the goods stay as they were.
-    if (r.Version() >= 103 && !ReadRecordList(r, m_vecShopGoods, ItemSlot{}, "m_vecShopGoods")) return;
-    if (!ReadRecordList(r, m_vecHire, FriendUnit{}, "m_vecHire")) return;
-    if (!ReadRecordList(r, m_vecFallen, FriendUnit{}, "m_vecFallen")) return;
-    if (!ReadIntList(r, m_vecSpare64, "m_vecSpare64")) return;
-    if (!ReadIntList(r, m_vecFlag, "m_vecFlag")) return;
-    if (!ReadIntList(r, m_vecVar, "m_vecVar")) return;
     BringIntListsToSize();
     UpgradeOldFile(r.Version());
     // Normalize sizes the item bag by the item table, whatever this file holds.
-    if (!r.ChargeResize(m_vecItemBag.size(), vecItem.size(), sizeof(ItemSlot), "m_vecItemBag"))
-        return;
-    Normalize();
+    r.ChargeResize(m_vecItemBag.size(), vecItem.size(), sizeof(ItemSlot), "m_vecItemBag");
 }
 
-void PlayData::Write(RecordWriter& w) {
+void PlayData::Repair(const RecordContext*) {
     Normalize();
     m_LinkSlot.m_nStored = 0;
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecItemBag);
-    WriteRecordList(w, m_vecShopGoods);
-    WriteRecordList(w, m_vecHire);
-    WriteRecordList(w, m_vecFallen);
-    WriteIntList(w, m_vecSpare64);
-    WriteIntList(w, m_vecFlag);
-    WriteIntList(w, m_vecVar);
-}
-
-void PlayData::VisitTail(RecordVisitor& v) {
-    VisitRecordList(v, "m_vecItemBag", m_vecItemBag);
-    VisitRecordList(v, "m_vecShopGoods", m_vecShopGoods);
-    VisitRecordList(v, "m_vecHire", m_vecHire);
-    VisitRecordList(v, "m_vecFallen", m_vecFallen);
-    VisitIntList(v, "m_vecSpare64", m_vecSpare64);
-    VisitIntList(v, "m_vecFlag", m_vecFlag);
-    VisitIntList(v, "m_vecVar", m_vecVar);
 }
 
 void PlayData::Normalize() { Normalize(CurrentWorldArea(), vecItem.Size()); }

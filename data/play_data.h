@@ -51,9 +51,6 @@ public:
     PlayData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     // The stored members cleared and the three int lists brought to their
     // sizes (entries kept), flag 0 set, the land window on. The record lists
@@ -130,6 +127,13 @@ public:
     CheckedVector<int32_t> m_vecSpare64;
     CheckedVector<int32_t> m_vecFlag;  // flag 0 is always set
     CheckedVector<int32_t> m_vecVar;
+
+protected:
+    // The link dropped, the int lists brought to size, what older files lack
+    // brought up, the memory Normalize is about to take charged to the reader.
+    void AfterRead(RecordReader& r, const RecordContext* context) override;
+    // Normalize, and the link's slot stored as 0.
+    void Repair(const RecordContext* context) override;
 
 private:
     void UpgradeOldFile(int nVersion);

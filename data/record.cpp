@@ -16,39 +16,36 @@ int nCurrentDataVersion = DATA_VERSION;
 
 void DataRecord::RegisterMembers(Layout& layout, int) { layout.ClearMembers(); }
 
-void DataRecord::Read(RecordReader& r) {
-    Layout layout;
-    RegisterMembers(layout, r.Version());
+bool DataRecord::ReadBase(RecordReader& r, const Layout& layout) {
     const auto& blocks = layout.Blocks();
     int32_t nBlocks = r.I32("block count");
-    if (r.Failed()) return;
+    if (r.Failed()) return false;
     if (nBlocks > static_cast<int32_t>(blocks.size())) {
         // A newer or damaged file: the original would misread it and close.
         ReportIndexError(static_cast<long long>(blocks.size()), static_cast<long long>(blocks.size()));
         r.Fail("block count", "more blocks than this version registers");
-        return;
+        return false;
     }
     for (int32_t i = 0; i < nBlocks; ++i) {
         const Layout::Block& b = blocks[static_cast<size_t>(i)];
-        if (!r.Bytes(b.p, static_cast<size_t>(b.size) * static_cast<size_t>(b.count), b.name)) return;
+        if (!r.Bytes(b.p, static_cast<size_t>(b.size) * static_cast<size_t>(b.count), b.name)) return false;
     }
     const auto& strings = layout.Strings();
     int32_t nStrings = r.I32("string count");
-    if (r.Failed()) return;
+    if (r.Failed()) return false;
     if (nStrings > static_cast<int32_t>(strings.size())) {
         ReportIndexError(static_cast<long long>(strings.size()), static_cast<long long>(strings.size()));
         r.Fail("string count", "more strings than this version registers");
-        return;
+        return false;
     }
     for (int32_t i = 0; i < nStrings; ++i) {
         const Layout::Str& s = strings[static_cast<size_t>(i)];
-        if (!r.String(*s.p, s.name)) return;
+        if (!r.String(*s.p, s.name)) return false;
     }
+    return true;
 }
 
-void DataRecord::Write(RecordWriter& w) {
-    Layout layout;
-    RegisterMembers(layout, nCurrentDataVersion);
+void DataRecord::WriteBase(RecordWriter& w, const Layout& layout) {
     w.I32(static_cast<int32_t>(layout.Blocks().size()));
     for (const auto& b : layout.Blocks()) w.Bytes(b.p, static_cast<size_t>(b.size) * static_cast<size_t>(b.count));
     w.I32(static_cast<int32_t>(layout.Strings().size()));
@@ -58,6 +55,34 @@ void DataRecord::Write(RecordWriter& w) {
         if (len != s.p->size()) s.p->resize(len);
         w.String(*s.p);
     }
+}
+
+void DataRecord::Read(RecordReader& r) {
+    Layout layout;
+    RegisterMembers(layout, r.Version());
+    ReadBase(r, layout);
+}
+
+void DataRecord::Write(RecordWriter& w) {
+    Layout layout;
+    RegisterMembers(layout, nCurrentDataVersion);
+    WriteBase(w, layout);
+}
+
+void DataRecord::ReadIn(RecordReader& r, const RecordContext* context) {
+    Layout layout;
+    RegisterMembers(layout, r.Version());
+    if (!ReadBase(r, layout) || !layout.ReadTail(r, TailContext(context))) return;
+    AfterRead(r, context);
+    if (!r.Failed()) Repair(context);
+}
+
+void DataRecord::WriteIn(RecordWriter& w, const RecordContext* context) {
+    Repair(context);
+    Layout layout;
+    RegisterMembers(layout, nCurrentDataVersion);
+    WriteBase(w, layout);
+    layout.WriteTail(w, TailContext(context));
 }
 
 void DataRecord::Visit(RecordVisitor& v) {
@@ -70,7 +95,21 @@ void DataRecord::Visit(RecordVisitor& v) {
             v.Ints(b.name, static_cast<const int32_t*>(b.p), b.count);
     }
     for (const auto& s : layout.Strings()) v.String(s.name, *s.p);
-    VisitTail(v);
+    layout.VisitTail(v);
+}
+
+bool Layout::ReadTail(RecordReader& r, const RecordContext* context) const {
+    for (const TailMember& m : m_tail)
+        if (!m.kind->read(r, m, context)) return false;
+    return true;
+}
+
+void Layout::WriteTail(RecordWriter& w, const RecordContext* context) const {
+    for (const TailMember& m : m_tail) m.kind->write(w, m, context);
+}
+
+void Layout::VisitTail(RecordVisitor& v) const {
+    for (const TailMember& m : m_tail) m.kind->visit(v, m);
 }
 
 void DataRecord::Clear() {
@@ -175,3 +214,34 @@ void WriteIntList(RecordWriter& w, const CheckedVector<int32_t>& list) {
 void VisitIntList(RecordVisitor& v, const char* name, const CheckedVector<int32_t>& list) {
     v.Ints(name, list.data(), static_cast<int>(list.size()));
 }
+
+namespace record_tail {
+namespace {
+
+CheckedVector<int32_t>* IntLists(const TailMember& m) { return static_cast<CheckedVector<int32_t>*>(m.p); }
+
+bool ReadIntLists(RecordReader& r, const TailMember& m, const RecordContext*) {
+    for (int32_t i = 0; i < m.count; ++i)
+        if (!ReadIntList(r, IntLists(m)[i], m.name)) return false;
+    return true;
+}
+
+void WriteIntLists(RecordWriter& w, const TailMember& m, const RecordContext*) {
+    for (int32_t i = 0; i < m.count; ++i) WriteIntList(w, IntLists(m)[i]);
+}
+
+void VisitOneIntList(RecordVisitor& v, const TailMember& m) { VisitIntList(v, m.name, *IntLists(m)); }
+
+// Every list of the array under the array's name.
+void VisitIntListArray(RecordVisitor& v, const TailMember& m) {
+    v.BeginList(m.name, static_cast<size_t>(m.count));
+    for (int32_t i = 0; i < m.count; ++i) VisitIntList(v, m.name, IntLists(m)[i]);
+    v.EndList();
+}
+
+}  // namespace
+
+const TailKind kIntList{&ReadIntLists, &WriteIntLists, &VisitOneIntList};
+const TailKind kIntListArray{&ReadIntLists, &WriteIntLists, &VisitIntListArray};
+
+}  // namespace record_tail

@@ -1,5 +1,6 @@
 #include "data/settings.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 
 #include <atomic>
 #include <climits>
@@ -36,6 +37,18 @@ int32_t AtoiLike(const std::string& s) {
     return static_cast<int32_t>(v);
 }
 
+}  // namespace
+
+void ResetSettingsForTest() {
+    Rebuild(IniSet);
+    Rebuild(BootSet);
+    Rebuild(WinPlace);
+    g_fullScreenWidth = INT32_MAX;
+    g_fullScreenHeight = INT32_MAX;
+}
+
+namespace {
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_SETTINGS, ResetSettingsForTest);
 }  // namespace
 
 void SetIniDefaults(IniSettings& settings, CheckedVector<IniKey>& keys) {
@@ -102,9 +115,7 @@ void WindowPlacement::RegisterMembers(Layout& L, int) {
     L.AddInts("m_bMaximized", &m_bMaximized);
 }
 
-void WindowPlacement::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
+void WindowPlacement::AfterRead(RecordReader&, const RecordContext*) {
     const int32_t cx = g_fullScreenWidth, cy = g_fullScreenHeight;
     m_nX = m_nX < 0 ? 0 : m_nX > cx ? cx : m_nX;
     m_nY = m_nY < 0 ? 0 : m_nY > cy ? cy : m_nY;

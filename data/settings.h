@@ -43,9 +43,11 @@ struct WindowPlacement : Record<WindowPlacement> {
     int32_t m_bMaximized = 0;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    // The framework's read, then the position kept on the screen.
-    void Read(RecordReader& r) override;
     void Set(int32_t x, int32_t y, int32_t width, int32_t height, int32_t maximized);
+
+protected:
+    // A read position is kept on the screen.
+    void AfterRead(RecordReader& r, const RecordContext* context) override;
 };
 
 // The screen's full-screen client size that a read window position is held
@@ -55,3 +57,7 @@ void SetFullScreenClientSize(int32_t width, int32_t height);
 extern IniSettings IniSet;
 extern BootSettings BootSet;
 extern WindowPlacement WinPlace;
+
+// The three and the full-screen size as the program's start set them
+// (tests; engine/util/global_reset.h).
+void ResetSettingsForTest();

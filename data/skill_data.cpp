@@ -52,14 +52,3 @@ int32_t SkillData::GetTargetSide(int32_t side) const {
     default: return 0;
     }
 }
-
-void SkillData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Version() < 96) m_dLearnLevelCut = static_cast<double>(m_nLearnLevelCutOld);
-    Validate();
-}
-
-void SkillData::Write(RecordWriter& w) {
-    Validate();
-    DataRecord::Write(w);
-}

@@ -28,8 +28,6 @@ enum SkillTargetKind {
 class SkillData : public Record<SkillData> {
 public:
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
 
     void SetDefaults();
     // Category and attribute numbers outside the system data's lists become 0.
@@ -75,4 +73,11 @@ public:
     std::string m_strDescription;
     std::string m_strSound;  // wave file played when the skill acts in a battle
     std::string m_strReserved;
+
+protected:
+    // The level cut was an int before version 96.
+    void AfterRead(RecordReader& r, const RecordContext*) override {
+        if (r.Version() < 96) m_dLearnLevelCut = static_cast<double>(m_nLearnLevelCutOld);
+    }
+    void Repair(const RecordContext*) override { Validate(); }
 };

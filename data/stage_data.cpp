@@ -1,6 +1,5 @@
 #include "data/stage_data.h"
 
-#include "data/context_lists.h"
 #include "data/data_paths.h"
 #include "data/globals.h"
 #include "data/map_geometry.h"
@@ -24,7 +23,19 @@ void StageData::RegisterMembers(Layout& L, int v) {
     }
     L.AddStrings("m_strName", &m_strName);
     L.AddStrings("m_strBgm", &m_strBgm);
+    L.AddTail("m_vecCell", this, MapCells<StageData>::kind);
+    // Files older than 102 store the position groups after the events.
+    if (v >= 102) L.AddRecordList("m_vecPosGroup", m_vecPosGroup);
+    L.AddRecordList("m_vecPlacement", m_vecPlacement);
+    L.AddRecordList("m_vecMapEvent", m_vecMapEvent);
+    L.AddRecordList("m_vecSpareEvent", m_vecSpareEvent);
+    if (v < 102) L.AddRecordList("m_vecPosGroup", m_vecPosGroup);
+    L.AddRecordList("m_vecWinCond", m_vecWinCond);
+    L.AddRecordList("m_vecLoseCond", m_vecLoseCond);
+    if (v >= 78) L.AddRecordList("m_vecOtherCond", m_vecOtherCond);
 }
+
+EventBounds StageData::Bounds() const { return EventBoundsOf(*this); }
 
 void StageData::Reset() {
     Clear();
@@ -73,90 +84,14 @@ int32_t StageData::CellIndex(int32_t x, int32_t y) const {
     return GridCellIndex(x, y, m_nWidth, m_nHeight, m_nShift);
 }
 
-bool StageData::ReadCells(RecordReader& r) {
-    if (!ReadIntList(r, m_vecCell, "m_vecCell")) return false;
-    if (!MapGeometryFits(m_nWidth, m_nHeight, m_nShift, m_vecCell.size())) {
-        r.Fail("m_vecCell", "the map's width, height or row shift do not fit its cells");
-        return false;
-    }
-    return true;
-}
-
-bool StageData::ReadPosGroups(RecordReader& r) {
-    return ReadRecordListWith(r, m_vecPosGroup, PosGroup{}, "m_vecPosGroup",
-                              [&](PosGroup& g, RecordReader& in) { g.ReadWith(in, *this); });
-}
-
-bool StageData::ReadPlacements(RecordReader& r) {
-    return ReadRecordListWith(r, m_vecPlacement, EnemyPlacement{}, "m_vecPlacement",
-                              [&](EnemyPlacement& p, RecordReader& in) { p.ReadWith(in, *this); });
-}
-
-bool StageData::ReadEvents(RecordReader& r, CheckedVector<MapEvent>& list, const char* what) {
-    // The groups are those this copy holds now: in a file older than 102,
-    // still the groups of the stage read before.
-    return ReadMapEvents(r, list, EventBoundsOf(*this), what);
-}
-
-bool StageData::ReadConditions(RecordReader& r, CheckedVector<StageCondition>& list,
-                               const char* what) {
-    return ReadRecordList(r, list, StageCondition{}, what);
-}
-
-void StageData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed() || !ReadCells(r)) return;
+void StageData::AfterRead(RecordReader& r, const RecordContext*) {
     const int v = r.Version();
-    if (v >= 102) {
-        if (!ReadPosGroups(r) || !ReadPlacements(r) ||
-            !ReadEvents(r, m_vecMapEvent, "m_vecMapEvent") ||
-            !ReadEvents(r, m_vecSpareEvent, "m_vecSpareEvent") ||
-            !ReadConditions(r, m_vecWinCond, "m_vecWinCond") ||
-            !ReadConditions(r, m_vecLoseCond, "m_vecLoseCond") ||
-            !ReadConditions(r, m_vecOtherCond, "m_vecOtherCond"))
-            return;
-    } else {
-        if (!ReadPlacements(r) || !ReadEvents(r, m_vecMapEvent, "m_vecMapEvent") ||
-            !ReadEvents(r, m_vecSpareEvent, "m_vecSpareEvent") || !ReadPosGroups(r) ||
-            !ReadConditions(r, m_vecWinCond, "m_vecWinCond") ||
-            !ReadConditions(r, m_vecLoseCond, "m_vecLoseCond"))
-            return;
-        if (v >= 78 && !ReadConditions(r, m_vecOtherCond, "m_vecOtherCond")) return;
-    }
     if (v < 78) m_vecOtherCond.clear();
     if (v < 83) {
         m_nRewardRepeat = 50;
         m_nExRate = 100;
         m_nExRateRepeat = 50;
     }
-    Validate();
-}
-
-void StageData::Write(RecordWriter& w) {
-    Validate();
-    DataRecord::Write(w);
-    WriteIntList(w, m_vecCell);
-    WriteRecordListWith(w, m_vecPosGroup,
-                        [&](PosGroup& g, RecordWriter& out) { g.WriteWith(out, *this); });
-    WriteRecordListWith(w, m_vecPlacement,
-                        [&](EnemyPlacement& p, RecordWriter& out) { p.WriteWith(out, *this); });
-    const EventBounds bounds = EventBoundsOf(*this);
-    WriteMapEvents(w, m_vecMapEvent, bounds);
-    WriteMapEvents(w, m_vecSpareEvent, bounds);
-    WriteRecordList(w, m_vecWinCond);
-    WriteRecordList(w, m_vecLoseCond);
-    WriteRecordList(w, m_vecOtherCond);
-}
-
-void StageData::VisitTail(RecordVisitor& v) {
-    VisitIntList(v, "m_vecCell", m_vecCell);
-    VisitRecordList(v, "m_vecPosGroup", m_vecPosGroup);
-    VisitRecordList(v, "m_vecPlacement", m_vecPlacement);
-    VisitRecordList(v, "m_vecMapEvent", m_vecMapEvent);
-    VisitRecordList(v, "m_vecSpareEvent", m_vecSpareEvent);
-    VisitRecordList(v, "m_vecWinCond", m_vecWinCond);
-    VisitRecordList(v, "m_vecLoseCond", m_vecLoseCond);
-    VisitRecordList(v, "m_vecOtherCond", m_vecOtherCond);
 }
 
 void StageData::Validate() {
@@ -168,7 +103,7 @@ void StageData::Validate() {
             if (static_cast<uint32_t>(land) >= lands) land = 0;
         }
     for (auto& placement : m_vecPlacement) {
-        placement.ValidateRules(*this);
+        placement.ValidateRules(m_vecPosGroup.Size());
         if (placement.m_nX >= m_nWidth || placement.m_nY >= m_nHeight) {
             placement.m_nX = -1;
             placement.m_nY = -1;
@@ -177,7 +112,7 @@ void StageData::Validate() {
     // Negative coordinates stay; the spare list is not looked at.
     std::erase_if(m_vecMapEvent,
                   [&](const MapEvent& ev) { return ev.m_nX >= m_nWidth || ev.m_nY >= m_nHeight; });
-    for (auto& group : m_vecPosGroup) group.Validate(*this);
+    for (auto& group : m_vecPosGroup) group.Validate(m_nWidth, m_nHeight);
     for (auto* list : {&m_vecWinCond, &m_vecLoseCond, &m_vecOtherCond})
         for (auto& cond : *list) cond.Validate(*this);
 }

@@ -6,8 +6,8 @@
 // A stage file loads into a copy of the current Stage (so members an older
 // file lacks keep their values, and a file older than version 102, whose
 // position groups follow its events, has its events checked against the
-// groups of the stage before) and is committed only when the whole file
-// read. The stored geometry is checked: a width or height below 1, a row
+// groups of the stage before: the copy is the context its parts are read
+// in) and is committed only when the whole file read. The stored geometry is checked: a width or height below 1, a row
 // shift outside 0..30 or a cell list that does not reach the last cell make
 // the file fail. The shift is never derived from the width while loading:
 // files carry their own.
@@ -20,15 +20,14 @@
 
 class Cursor;
 
-class StageData : public Record<StageData> {
+class StageData : public Record<StageData>, public EventBoundsContext {
 public:
     // A 20 x 15 map of land 0, two position groups.
     StageData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
+    // EventBoundsOf(*this), as the stage stands.
+    EventBounds Bounds() const override;
 
     void Reset();
     // Repairs the references after loading (and before writing).
@@ -63,16 +62,12 @@ public:
     std::string m_strName;
     std::string m_strBgm;
 
-    // The counted lists, each read into its list with fresh elements that
-    // check themselves against this stage as it stands at that point.
-    bool ReadPosGroups(RecordReader& r);
-    bool ReadPlacements(RecordReader& r);
-    bool ReadEvents(RecordReader& r, CheckedVector<MapEvent>& list, const char* what);
-    bool ReadConditions(RecordReader& r, CheckedVector<StageCondition>& list, const char* what);
-
-private:
-    // The cells, then the check of the stored geometry.
-    bool ReadCells(RecordReader& r);
+protected:
+    // What older files lack.
+    void AfterRead(RecordReader& r, const RecordContext* context) override;
+    void Repair(const RecordContext*) override { Validate(); }
+    // The parts of the stage check themselves against this stage.
+    const RecordContext* TailContext(const RecordContext*) const override { return this; }
 };
 
 // Against the stage's own size and groups and the loaded database tables.

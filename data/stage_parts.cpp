@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/event_act.h"
 #include "data/globals.h"
 
 bool PointListHas(int32_t x, int32_t y, const CheckedVector<GridPoint>& list) {
@@ -15,58 +16,64 @@ bool PointListHasPoint(const GridPoint& p, const CheckedVector<GridPoint>& list)
 
 // --- PosGroup ---------------------------------------------------------------
 
-void PosGroup::RegisterMembers(Layout& L, int) {
-    L.ClearMembers();
-    L.AddInts("m_nX", &m_nX);
-    L.AddInts("m_nY", &m_nY);
-    L.AddStrings("m_strName", &m_strName);
-}
+namespace {
 
-void PosGroup::Validate(const StageData& stage) {
-    std::erase_if(m_vecPoint, [&](const GridPoint& p) {
-        return p.x >= stage.m_nWidth || p.y >= stage.m_nHeight;
-    });
-    if (m_nX >= stage.m_nWidth) m_nX = 0;
-    if (m_nY >= stage.m_nHeight) m_nY = 0;
-}
+// The points: a count, then x and y of each.
+CheckedVector<GridPoint>& Points(const TailMember& m) { return *static_cast<CheckedVector<GridPoint>*>(m.p); }
 
-void PosGroup::ReadWith(RecordReader& r, const StageData& stage) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    auto n = r.Count(8, "m_vecPoint");
-    if (!n) return;
+bool ReadPoints(RecordReader& r, const TailMember& m, const RecordContext*) {
+    auto n = r.Count(8, m.name);
+    if (!n) return false;
     CheckedVector<GridPoint> points(*n);
     for (auto& p : points) {
-        p.x = r.I32("m_vecPoint");
-        p.y = r.I32("m_vecPoint");
+        p.x = r.I32(m.name);
+        p.y = r.I32(m.name);
     }
-    if (r.Failed()) return;
-    m_vecPoint = std::move(points);
-    Validate(stage);
+    if (r.Failed()) return false;
+    Points(m) = std::move(points);
+    return true;
 }
 
-void PosGroup::WriteWith(RecordWriter& w, const StageData& stage) {
-    Validate(stage);
-    DataRecord::Write(w);
-    w.I32(static_cast<int32_t>(m_vecPoint.size()));
-    for (const auto& p : m_vecPoint) {
+void WritePoints(RecordWriter& w, const TailMember& m, const RecordContext*) {
+    w.I32(static_cast<int32_t>(Points(m).size()));
+    for (const auto& p : Points(m)) {
         w.I32(p.x);
         w.I32(p.y);
     }
 }
 
-void PosGroup::Read(RecordReader& r) { ReadWith(r, Stage); }
-void PosGroup::Write(RecordWriter& w) { WriteWith(w, Stage); }
-
-void PosGroup::VisitTail(RecordVisitor& v) {
-    v.BeginList("m_vecPoint", m_vecPoint.size());
-    for (const auto& p : m_vecPoint) {
+void VisitPoints(RecordVisitor& v, const TailMember& m) {
+    v.BeginList(m.name, Points(m).size());
+    for (const auto& p : Points(m)) {
         v.BeginRecord(nullptr);
         v.Ints("x", &p.x, 1);
         v.Ints("y", &p.y, 1);
         v.EndRecord();
     }
     v.EndList();
+}
+
+const TailKind kPointList{&ReadPoints, &WritePoints, &VisitPoints};
+
+}  // namespace
+
+void PosGroup::RegisterMembers(Layout& L, int) {
+    L.ClearMembers();
+    L.AddInts("m_nX", &m_nX);
+    L.AddInts("m_nY", &m_nY);
+    L.AddStrings("m_strName", &m_strName);
+    L.AddTail("m_vecPoint", &m_vecPoint, kPointList);
+}
+
+void PosGroup::Validate(int32_t nWidth, int32_t nHeight) {
+    std::erase_if(m_vecPoint, [&](const GridPoint& p) { return p.x >= nWidth || p.y >= nHeight; });
+    if (m_nX >= nWidth) m_nX = 0;
+    if (m_nY >= nHeight) m_nY = 0;
+}
+
+void PosGroup::Repair(const RecordContext* context) {
+    const EventBounds bounds = EventBoundsIn(context);
+    Validate(bounds.nWidth, bounds.nHeight);
 }
 
 // --- StageCondition ---------------------------------------------------------
@@ -106,6 +113,7 @@ void EnemyPlacement::RegisterMembers(Layout& L, int) {
     L.AddInts("m_nX", &m_nX);
     L.AddInts("m_nY", &m_nY);
     L.AddInts("m_nGroup", &m_nGroup);
+    L.AddRecordList("m_vecAIRule", m_vecAIRule);
 }
 
 void EnemyPlacement::Reset() {
@@ -116,24 +124,10 @@ void EnemyPlacement::Reset() {
     m_vecAIRule.clear();
 }
 
-void EnemyPlacement::ValidateRules(const StageData& stage) {
-    for (auto& rule : m_vecAIRule) rule.Validate(stage.m_vecPosGroup.Size());
+void EnemyPlacement::ValidateRules(int32_t nPosGroups) {
+    for (auto& rule : m_vecAIRule) rule.Validate(nPosGroups);
 }
 
-void EnemyPlacement::ReadWith(RecordReader& r, const StageData& stage) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    if (!ReadMapAIRules(r, m_vecAIRule)) return;
-    ValidateRules(stage);
+void EnemyPlacement::Repair(const RecordContext* context) {
+    ValidateRules(EventBoundsIn(context).nPosGroups);
 }
-
-void EnemyPlacement::WriteWith(RecordWriter& w, const StageData& stage) {
-    ValidateRules(stage);
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecAIRule);
-}
-
-void EnemyPlacement::Read(RecordReader& r) { ReadWith(r, Stage); }
-void EnemyPlacement::Write(RecordWriter& w) { WriteWith(w, Stage); }
-
-void EnemyPlacement::VisitTail(RecordVisitor& v) { VisitRecordList(v, "m_vecAIRule", m_vecAIRule); }

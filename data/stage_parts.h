@@ -4,7 +4,7 @@
 //
 // Their repairs read the stage they belong to (its size and list counts).
 // While a stage file loads that is the copy being read; the plain Read and
-// Write use the global Stage.
+// Write use the global Stage (EventBoundsIn).
 
 #include <string>
 
@@ -33,16 +33,13 @@ struct PosGroup : Record<PosGroup> {
     std::string m_strName;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
-
-    void ReadWith(RecordReader& r, const StageData& stage);
-    void WriteWith(RecordWriter& w, const StageData& stage);
 
     // Points beyond the map's last column or row go (negative ones stay);
     // a representative coordinate beyond the map becomes 0.
-    void Validate(const StageData& stage);
+    void Validate(int32_t nWidth, int32_t nHeight);
+
+protected:
+    void Repair(const RecordContext* context) override;
 };
 
 // What a condition's entry moves the cursor to.
@@ -82,14 +79,11 @@ struct EnemyPlacement : Record<EnemyPlacement> {
     CheckedVector<MapAIRule> m_vecAIRule;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
-
-    void ReadWith(RecordReader& r, const StageData& stage);
-    void WriteWith(RecordWriter& w, const StageData& stage);
 
     void Reset();
-    // Every rule checked against the stage's position groups.
-    void ValidateRules(const StageData& stage);
+    // Every rule checked against the stage's nPosGroups position groups.
+    void ValidateRules(int32_t nPosGroups);
+
+protected:
+    void Repair(const RecordContext* context) override;
 };

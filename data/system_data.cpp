@@ -77,6 +77,15 @@ void SystemData::RegisterMembers(Layout& L, int v) {
         L.AddStrings("m_strBgm", m_strBgm, 4);
     }
     L.AddStrings("m_strTitle", &m_strTitle);
+    L.AddRecordList("m_vecAttribute", m_vecAttribute);
+    L.AddRecordList("m_vecSkillCategory", m_vecSkillCategory);
+    L.AddRecordList("m_vecItemCategory", m_vecItemCategory);
+    L.AddRecordList("m_vecCampMenu", m_vecCampMenu);
+    L.AddRecordList("m_vecPrepMenu", m_vecPrepMenu);
+    L.AddRecordList("m_vecUnitMenu", m_vecUnitMenu);
+    L.AddRecordList("m_vecMapMenu", m_vecMapMenu);
+    L.AddRecordList("m_vecBattleMenu", m_vecBattleMenu);
+    if (v >= 326) L.AddRecordList("m_vecIniKey", m_vecIniKey);
 }
 
 void SystemData::SetDefaults() {
@@ -144,22 +153,6 @@ void SystemData::ComputeTimeFactors() {
     m_adActionEstimate[1] = wrap::Add(wrap::Mul(gain1, ticks), startGauge1) * 0.001;
 }
 
-void SystemData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    if (!ReadRecordList(r, m_vecAttribute, AttributeEntry{}, "m_vecAttribute")) return;
-    if (!ReadRecordList(r, m_vecSkillCategory, CategoryEntry{}, "m_vecSkillCategory")) return;
-    if (!ReadRecordList(r, m_vecItemCategory, CategoryEntry{}, "m_vecItemCategory")) return;
-    if (!ReadRecordList(r, m_vecCampMenu, MenuFlag{}, "m_vecCampMenu")) return;
-    if (!ReadRecordList(r, m_vecPrepMenu, MenuFlag{}, "m_vecPrepMenu")) return;
-    if (!ReadRecordList(r, m_vecUnitMenu, MenuFlag{}, "m_vecUnitMenu")) return;
-    if (!ReadRecordList(r, m_vecMapMenu, MenuFlag{}, "m_vecMapMenu")) return;
-    if (!ReadRecordList(r, m_vecBattleMenu, MenuFlag{}, "m_vecBattleMenu")) return;
-    if (r.Version() >= 326 && !ReadRecordList(r, m_vecIniKey, IniKey{}, "m_vecIniKey")) return;
-    ComputeTimeFactors();
-    UpgradeOldFile(r.Version());
-}
-
 void SystemData::UpgradeOldFile(int v) {
     if (v < 71) BringTo(m_vecUnitMenu, 5);
     if (v < 77) BringTo(m_vecCampMenu, 12);
@@ -180,30 +173,4 @@ void SystemData::UpgradeOldFile(int v) {
         // No enemy percentages stored: enemies keep their class stats.
         for (int32_t& rate : m_anEnemyRate) rate = 100;
     }
-}
-
-void SystemData::Write(RecordWriter& w) {
-    ComputeTimeFactors();
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecAttribute);
-    WriteRecordList(w, m_vecSkillCategory);
-    WriteRecordList(w, m_vecItemCategory);
-    WriteRecordList(w, m_vecCampMenu);
-    WriteRecordList(w, m_vecPrepMenu);
-    WriteRecordList(w, m_vecUnitMenu);
-    WriteRecordList(w, m_vecMapMenu);
-    WriteRecordList(w, m_vecBattleMenu);
-    WriteRecordList(w, m_vecIniKey);
-}
-
-void SystemData::VisitTail(RecordVisitor& v) {
-    VisitRecordList(v, "m_vecAttribute", m_vecAttribute);
-    VisitRecordList(v, "m_vecSkillCategory", m_vecSkillCategory);
-    VisitRecordList(v, "m_vecItemCategory", m_vecItemCategory);
-    VisitRecordList(v, "m_vecCampMenu", m_vecCampMenu);
-    VisitRecordList(v, "m_vecPrepMenu", m_vecPrepMenu);
-    VisitRecordList(v, "m_vecUnitMenu", m_vecUnitMenu);
-    VisitRecordList(v, "m_vecMapMenu", m_vecMapMenu);
-    VisitRecordList(v, "m_vecBattleMenu", m_vecBattleMenu);
-    VisitRecordList(v, "m_vecIniKey", m_vecIniKey);
 }

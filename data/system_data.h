@@ -14,9 +14,6 @@ public:
     SystemData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     void SetDefaults();
     // Derives m_adActionEstimate from the battle timing members.
@@ -79,6 +76,10 @@ public:
     CheckedVector<MenuFlag> m_vecMapMenu;     // 4
     CheckedVector<MenuFlag> m_vecBattleMenu;  // 4
     CheckedVector<IniKey> m_vecIniKey;        // from version 326
+
+protected:
+    void AfterRead(RecordReader& r, const RecordContext*) override { UpgradeOldFile(r.Version()); }
+    void Repair(const RecordContext*) override { ComputeTimeFactors(); }
 
 private:
     void UpgradeOldFile(int nVersion);

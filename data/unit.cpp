@@ -52,17 +52,23 @@ void Unit::RegisterMembers(Layout& L, int v) {
     L.AddInts("m_nAiDestY", &m_nAiDestY);
     L.AddStrings("m_strName", &m_strName);
     L.AddStrings("m_strComment", &m_strComment);
+    L.AddRecords("m_Stat", m_Stat);
+    L.AddRecord("m_Weapon", m_Weapon);
+    L.AddRecord("m_Armour", m_Armour);
+    L.AddIntLists("m_vecGrowth", m_vecGrowth);
+    L.AddIntList("m_vecSkillPoints", m_vecSkillPoints);
+    L.AddRecordList("m_vecSkill", m_vecSkill);
+    L.AddRecordList("m_vecLearnable", m_vecLearnable);
 }
 
-void Unit::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    m_HeldEventSlot.m_nStored = 0;
+void Unit::AfterRead(RecordReader& r, const RecordContext*) {
     m_nHeldEvent = NO_HELD_EVENT;
+    ChargeGrowthTables(r);
 }
 
-void Unit::Write(RecordWriter& w) {
+void Unit::Repair(const RecordContext*) {
+    Validate();
     m_HeldEventSlot.m_nStored = 0;
-    DataRecord::Write(w);
 }
 
 void Unit::Reset() {
@@ -133,62 +139,18 @@ int Unit::SyncHeldEvent() {
     return 1;
 }
 
-bool Unit::ReadUnitTail(RecordReader& r) {
-    for (auto& stat : m_Stat) {
-        stat.Read(r);
-        if (r.Failed()) return false;
-    }
-    m_Weapon.Read(r);
-    if (r.Failed()) return false;
-    m_Armour.Read(r);
-    if (r.Failed()) return false;
-    for (auto& growth : m_vecGrowth)
-        if (!ReadIntList(r, growth, "m_vecGrowth")) return false;
-    if (!ReadIntList(r, m_vecSkillPoints, "m_vecSkillPoints")) return false;
-    if (!ReadSkillSlots(r, m_vecSkill)) return false;
-    if (!ReadLearnableSkills(r, m_vecLearnable)) return false;
-    return ChargeGrowthTables(r);
-}
-
-bool Unit::ChargeGrowthTables(RecordReader& r) const {
+void Unit::ChargeGrowthTables(RecordReader& r) const {
     // Validate, which follows the read, brings every growth table to the
     // class's highest level: a few bytes of a unit of a class of thousands of
     // levels become tables of that many entries.
-    if (vecClass.empty()) return true;
+    if (vecClass.empty()) return;
     const size_t levels = static_cast<size_t>(ClassMaxLevel(ValidatedClass(m_nClass)));
     for (const auto& growth : m_vecGrowth)
-        if (!r.ChargeResize(growth.size(), levels, sizeof(int32_t), "m_vecGrowth")) return false;
-    return true;
+        if (!r.ChargeResize(growth.size(), levels, sizeof(int32_t), "m_vecGrowth")) return;
 }
 
 void Unit::WriteUnitTail(RecordWriter& w) {
-    for (auto& stat : m_Stat) stat.Write(w);
-    m_Weapon.Write(w);
-    m_Armour.Write(w);
-    for (auto& growth : m_vecGrowth) WriteIntList(w, growth);
-    WriteIntList(w, m_vecSkillPoints);
-    WriteRecordList(w, m_vecSkill);
-    WriteRecordList(w, m_vecLearnable);
-}
-
-void Unit::VisitUnitTail(RecordVisitor& v) {
-    v.BeginList("m_Stat", 9);
-    for (auto& stat : m_Stat) {
-        v.BeginRecord(nullptr);
-        stat.Visit(v);
-        v.EndRecord();
-    }
-    v.EndList();
-    v.BeginRecord("m_Weapon");
-    m_Weapon.Visit(v);
-    v.EndRecord();
-    v.BeginRecord("m_Armour");
-    m_Armour.Visit(v);
-    v.EndRecord();
-    v.BeginList("m_vecGrowth", 9);
-    for (auto& growth : m_vecGrowth) VisitIntList(v, "m_vecGrowth", growth);
-    v.EndList();
-    VisitIntList(v, "m_vecSkillPoints", m_vecSkillPoints);
-    VisitRecordList(v, "m_vecSkill", m_vecSkill);
-    VisitRecordList(v, "m_vecLearnable", m_vecLearnable);
+    Layout layout;
+    Unit::RegisterMembers(layout, nCurrentDataVersion);
+    layout.WriteTail(w, nullptr);
 }

@@ -25,11 +25,10 @@ class Unit : public Record<Unit> {
 public:
     Unit();
 
-    void RegisterMembers(Layout& L, int nVersion) override;
-    // The base stream only; the held-event slot is read and dropped, and
+    // The members, then the tail: stats, equipment, growth, skill points,
+    // skills, learnables. The held-event slot is read and dropped, and
     // written as 0.
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
+    void RegisterMembers(Layout& L, int nVersion) override;
 
     // The start state: class 1, level 1, stats cleared and numbered, both
     // equipment slots empty, no skill points, skills or learnable skills.
@@ -169,14 +168,16 @@ protected:
     void DrawMapSprite(SurfaceData& dst, int32_t x, int32_t y, bool bSecondSheet,
                        int32_t side) const;
 
-    // The unit part of the tail that FriendUnit and EnemyUnit store after the
-    // base stream: stats, equipment, growth, skill points, skills, learnables.
-    bool ReadUnitTail(RecordReader& r);
+    // The held event dropped and the memory Validate is about to take
+    // charged to the reader; Validate, and the held-event slot stored as 0.
+    void AfterRead(RecordReader& r, const RecordContext* context) override;
+    void Repair(const RecordContext* context) override;
+    // The unit's part of the tail as it stands, without the repairs (the
+    // stored form of a damaged record).
     void WriteUnitTail(RecordWriter& w);
-    void VisitUnitTail(RecordVisitor& v);
 
 private:
-    bool ChargeGrowthTables(RecordReader& r) const;
+    void ChargeGrowthTables(RecordReader& r) const;
     void ValidateEquipment(ItemSlot& slot, int32_t kind);
     ItemSlot* EquipmentSlot(int32_t nSlot);
     void GrowOneLevel();

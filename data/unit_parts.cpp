@@ -23,11 +23,3 @@ void LearnableSkill::RegisterMembers(Layout& L, int) {
     L.AddInts("m_nSkill", &m_nSkill);
     L.AddInts("m_nLevel", &m_nLevel);
 }
-
-bool ReadSkillSlots(RecordReader& r, CheckedVector<SkillSlot>& list) {
-    return ReadRecordList(r, list, SkillSlot{}, "m_vecSkill");
-}
-
-bool ReadLearnableSkills(RecordReader& r, CheckedVector<LearnableSkill>& list) {
-    return ReadRecordList(r, list, LearnableSkill{}, "m_vecLearnable");
-}

@@ -62,6 +62,3 @@ struct LearnableSkill : Record<LearnableSkill> {
 
     void RegisterMembers(Layout& L, int nVersion) override;
 };
-
-bool ReadSkillSlots(RecordReader& r, CheckedVector<SkillSlot>& list);
-bool ReadLearnableSkills(RecordReader& r, CheckedVector<LearnableSkill>& list);

@@ -40,29 +40,13 @@ void WorldPlace::RegisterMembers(Layout& L, int) {
     L.AddInts("m_nX", &m_nX);
     L.AddInts("m_nY", &m_nY);
     L.AddStrings("m_strName", &m_strName);
+    L.AddRecordList("m_vecLink", m_vecLink);
 }
 
 void WorldPlace::Reset() {
     Clear();
     m_vecLink.assign(1, WorldLink{});
 }
-
-bool WorldPlace::ReadLinks(RecordReader& r) {
-    return ReadRecordList(r, m_vecLink, WorldLink{}, "m_vecLink");
-}
-
-void WorldPlace::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed()) return;
-    ReadLinks(r);
-}
-
-void WorldPlace::Write(RecordWriter& w) {
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecLink);
-}
-
-void WorldPlace::VisitTail(RecordVisitor& v) { VisitRecordList(v, "m_vecLink", m_vecLink); }
 
 int32_t WorldPlace::ActiveLinkIndex(const std::function<bool(int32_t)>& flagIsSet,
                                     const std::function<int32_t(int32_t)>& variable) const {
@@ -93,6 +77,10 @@ void WorldMapData::RegisterMembers(Layout& L, int) {
     L.AddInts("m_bBackImage", &m_bBackImage);
     L.AddStrings("m_strName", &m_strName);
     L.AddStrings("m_strBackImage", &m_strBackImage);
+    L.AddRecordList("m_vecTerrain", m_vecTerrain);
+    L.AddTail("m_vecCell", this, MapCells<WorldMapData>::kind);
+    L.AddRecordList("m_vecPlace", m_vecPlace);
+    L.AddRecordList("m_vecSparePlace", m_vecSparePlace);
 }
 
 void WorldMapData::Reset() {
@@ -143,44 +131,6 @@ void WorldMapData::Validate() {
     if (m_nStartY >= m_nHeight) m_nStartY = m_nHeight - 1;
     std::erase_if(m_vecPlace,
                   [&](const WorldPlace& p) { return p.m_nX >= m_nWidth || p.m_nY >= m_nHeight; });
-}
-
-bool WorldMapData::ReadTerrains(RecordReader& r) {
-    return ReadRecordList(r, m_vecTerrain, WorldTerrain{}, "m_vecTerrain");
-}
-
-bool WorldMapData::ReadPlaces(RecordReader& r, CheckedVector<WorldPlace>& list, const char* what) {
-    return ReadRecordList(r, list, WorldPlace{}, what);
-}
-
-void WorldMapData::Read(RecordReader& r) {
-    DataRecord::Read(r);
-    if (r.Failed() || !ReadTerrains(r)) return;
-    if (!ReadIntList(r, m_vecCell, "m_vecCell")) return;
-    if (!MapGeometryFits(m_nWidth, m_nHeight, m_nShift, m_vecCell.size())) {
-        r.Fail("m_vecCell", "the map's width, height or row shift do not fit its cells");
-        return;
-    }
-    if (!ReadPlaces(r, m_vecPlace, "m_vecPlace") ||
-        !ReadPlaces(r, m_vecSparePlace, "m_vecSparePlace"))
-        return;
-    Validate();
-}
-
-void WorldMapData::Write(RecordWriter& w) {
-    Validate();
-    DataRecord::Write(w);
-    WriteRecordList(w, m_vecTerrain);
-    WriteIntList(w, m_vecCell);
-    WriteRecordList(w, m_vecPlace);
-    WriteRecordList(w, m_vecSparePlace);
-}
-
-void WorldMapData::VisitTail(RecordVisitor& v) {
-    VisitRecordList(v, "m_vecTerrain", m_vecTerrain);
-    VisitIntList(v, "m_vecCell", m_vecCell);
-    VisitRecordList(v, "m_vecPlace", m_vecPlace);
-    VisitRecordList(v, "m_vecSparePlace", m_vecSparePlace);
 }
 
 int32_t WorldMapData::FindPlaceAt(int32_t x, int32_t y) const {

@@ -65,12 +65,8 @@ struct WorldPlace : Record<WorldPlace> {
     CheckedVector<WorldLink> m_vecLink;
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     void Reset();
-    bool ReadLinks(RecordReader& r);
 
     // The index of the first link whose flag and variable conditions hold, or
     // -1. The caller gives the game progress's flags and variables.
@@ -83,9 +79,6 @@ public:
     WorldMapData();
 
     void RegisterMembers(Layout& L, int nVersion) override;
-    void Read(RecordReader& r) override;
-    void Write(RecordWriter& w) override;
-    void VisitTail(RecordVisitor& v) override;
 
     void Reset();
     // Pulls the start into the map and drops places outside it.
@@ -95,9 +88,6 @@ public:
     // The first place on that cell, in list order, or -1.
     int32_t FindPlaceAt(int32_t x, int32_t y) const;
     int32_t FindPlaceAtCursor(const Cursor& cursor) const;
-
-    bool ReadTerrains(RecordReader& r);
-    bool ReadPlaces(RecordReader& r, CheckedVector<WorldPlace>& list, const char* what);
 
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
@@ -113,6 +103,9 @@ public:
     int32_t m_bBackImage = 0;
     std::string m_strName;
     std::string m_strBackImage;
+
+protected:
+    void Repair(const RecordContext*) override { Validate(); }
 };
 
 // Loads data\database\WorldMap.dat into WorldMap (carriage returns stripped).

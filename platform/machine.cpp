@@ -134,6 +134,15 @@ MemoryFacts ReadMemoryFacts() {
     return facts;
 }
 
+int32_t CountProcessThreads() {
+    std::error_code error;
+    int32_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return error ? 0 : count;
+}
+
 uint64_t DiskFreeBytes(const std::filesystem::path& path) {
     struct statvfs st {};
     if (statvfs(path.c_str(), &st) != 0) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Facts about the machine for the report log, read the Linux way:
 // /etc/os-release and uname, CPUID and the time-stamp counter (x86 only),
-// /proc/meminfo and /proc/self/status, statvfs.
+// /proc/meminfo, /proc/self/status and /proc/self/task, statvfs.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +34,10 @@ struct MemoryFacts {
     uint64_t virtualAvailable = 0;   // the part not yet mapped by the process
 };
 MemoryFacts ReadMemoryFacts();
+
+// The threads of this process now (the entries of /proc/self/task); 0 when
+// they cannot be counted.
+int32_t CountProcessThreads();
 
 // Bytes free to the program on the file system holding path; 0 on failure.
 uint64_t DiskFreeBytes(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "play/scene_manager.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 
 #include <functional>
 #include <new>
@@ -19,6 +20,12 @@
 #include "play/scene_factory.h"
 
 SceneManager SceneMgr GAME_GLOBAL_ORDER(ORDER_SCENE_MANAGER);
+
+void ResetSceneManagerForTest() { Rebuild(SceneMgr); }
+
+namespace {
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_SCENE_MANAGER, ResetSceneManagerForTest);
+}  // namespace
 
 namespace {
 

@@ -74,6 +74,9 @@ private:
 };
 
 extern SceneManager SceneMgr;
+// The manager as the program's start built it: its scenes deleted, no host
+// (tests; engine/util/global_reset.h).
+void ResetSceneManagerForTest();
 
 // Frame step 1: under "DirectDraw" waits in 1 ms steps for the frame gate.
 void WaitFrame();

@@ -9,6 +9,8 @@
 #include "engine/input/globals.h"
 #include "engine/util/thread.h"
 #include "platform/sjis.h"
+#include "play/list_window.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "play/shop_rules.h"
@@ -17,14 +19,12 @@
 
 namespace {
 
+using namespace menu_keys;
+
 constexpr int32_t SURF_ACCESSORY = 6;
 constexpr int32_t kCentred = 10000;
 constexpr int32_t kMenuX = 296, kMenuY = 272, kMenuRows = 3;
 constexpr int32_t kInfoX = 240;
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
 
 const ItemSlot& EmptySlot() {
     static const ItemSlot empty;
@@ -138,83 +138,40 @@ int32_t Shop::RunMenu() {
 }
 
 void Shop::RunGoods() {
-    const int32_t total = m_vecGoods.Size();
-    m_nRows = std::min(total, kMaxRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nRows,
-                        total, false, nullptr);
-    if (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) PlaySe(SE_CURSOR);
-    m_nSelected = MenuCursor.Current().m_nRow;
-    if (Decided()) {
-        // An entry without an item would charge for nothing.
-        if (!CanBuyEntry(Selected())) {
-            PlaySe(SE_REFUSE);
-        } else {
-            m_nQuantity = 1;
-            PlaySe(SE_DECIDE);
-            MenuCursor.Push(false);
-            m_nStep = STEP_BUY;
-            return;
-        }
-    } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = STEP_MENU;
-        return;
-    }
-    DrawBackground();
-    DrawGoodsList();
-    DrawDescription();
-    DrawMoney();
-    DrawHeldCount();
-    DrawCursor();
+    // An entry without an item would charge for nothing.
+    RunList(m_vecGoods.Size(), &CanBuyEntry, STEP_BUY);
 }
 
 void Shop::RunBuy() {
     const int32_t item = SelectedItem();
     const int32_t price = vecItem[item].m_nPrice;
-    if (FirstValueKey(Pad().m_wDirection)) PlaySe(SE_CURSOR);
-    m_nQuantity += ValueKeyDelta(Pad().m_wDirection);
+    StepQuantity();
     m_nQuantity = LimitBuyQuantity(m_nQuantity, BagRoom(item), price, Play.m_nMoney);
-    if (Decided()) {
-        if (BuyItem(item, m_nQuantity)) {
-            PlaySe(SE_TRADE);
-            MenuCursor.Pop(1);
-            m_nStep = STEP_GOODS;
-            return;
-        }
-        PlaySe(SE_REFUSE);
-    } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = STEP_GOODS;
-        return;
-    }
-    CursorEntry& cursor = MenuCursor.Current();
-    cursor.m_nX = kInfoX;
-    cursor.m_nY = BelowList(96) + 16;
-    DrawBackground();
-    DrawGoodsList();
-    DrawDescription();
-    DrawMoney();
-    DrawHeldCount();
-    DrawQuantity("いくつかう？\n %2dコ %6dS", TotalPrice(price, m_nQuantity));
-    DrawChosenTag();
-    DrawCursor();
+    RunQuantity([&] { return BuyItem(item, m_nQuantity); }, STEP_GOODS, "いくつかう？\n %2dコ %6dS",
+                price);
 }
 
-void Shop::RunStock() {
-    const int32_t total = Play.m_vecItemBag.Size();
+void Shop::RunStock() { RunList(Play.m_vecItemBag.Size(), &CanSellEntry, STEP_SELL); }
+
+void Shop::RunSell() {
+    const int32_t item = SelectedItem();
+    StepQuantity();
+    m_nQuantity = LimitSellQuantity(m_nQuantity, Play.GetItemCount(item));
+    RunQuantity([&] { return SellItem(item, m_nQuantity); }, STEP_STOCK,
+                "いくつうる？\n %2dコ %6dS", vecItem[item].GetSellPrice());
+}
+
+void Shop::RunList(int32_t total, bool (*canTrade)(const ItemSlot& entry), Step trade) {
     m_nRows = std::min(total, kMaxRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX, m_nRows,
-                        total, false, nullptr);
-    if (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) PlaySe(SE_CURSOR);
-    m_nSelected = MenuCursor.Current().m_nRow;
+    const int32_t row = MoveListWindow(m_nListTop, kListX, kListY, m_nRows, total);
+    if (MovedVertically()) PlaySe(SE_CURSOR);
+    m_nSelected = row;
     if (Decided()) {
-        if (CanSellEntry(Selected())) {
+        if (canTrade(Selected())) {
             m_nQuantity = 1;
             PlaySe(SE_DECIDE);
             MenuCursor.Push(false);
-            m_nStep = STEP_SELL;
+            m_nStep = trade;
             return;
         }
         PlaySe(SE_REFUSE);
@@ -225,42 +182,43 @@ void Shop::RunStock() {
         return;
     }
     DrawBackground();
-    DrawStockList();
+    DrawList();
     DrawDescription();
     DrawMoney();
     DrawHeldCount();
     DrawCursor();
 }
 
-void Shop::RunSell() {
-    const int32_t item = SelectedItem();
+void Shop::StepQuantity() {
     if (FirstValueKey(Pad().m_wDirection)) PlaySe(SE_CURSOR);
     m_nQuantity += ValueKeyDelta(Pad().m_wDirection);
-    m_nQuantity = LimitSellQuantity(m_nQuantity, Play.GetItemCount(item));
+}
+
+void Shop::RunQuantity(const std::function<bool()>& trade, Step list, const char* format,
+                       int32_t price) {
     if (Decided()) {
-        if (SellItem(item, m_nQuantity)) {
+        if (trade()) {
             PlaySe(SE_TRADE);
             MenuCursor.Pop(1);
-            m_nStep = STEP_STOCK;
+            m_nStep = list;
             return;
         }
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
         PlaySe(SE_CANCEL);
         MenuCursor.Pop(1);
-        m_nStep = STEP_STOCK;
+        m_nStep = list;
         return;
     }
     CursorEntry& cursor = MenuCursor.Current();
     cursor.m_nX = kInfoX;
     cursor.m_nY = BelowList(96) + 16;
     DrawBackground();
-    DrawStockList();
+    DrawList();
     DrawDescription();
     DrawMoney();
     DrawHeldCount();
-    DrawQuantity("いくつうる？\n %2dコ %6dS",
-                 TotalPrice(vecItem[item].GetSellPrice(), m_nQuantity));
+    DrawQuantity(format, TotalPrice(price, m_nQuantity));
     DrawChosenTag();
     DrawCursor();
 }
@@ -274,14 +232,13 @@ void Shop::DrawBackground() const {
         DDClear(BackBuffer, 16);
 }
 
-void Shop::DrawGoodsList() const {
-    DrawItemWindow(BackBuffer, kListX, kListY, m_vecGoods, m_nListTop, m_nRows, false,
-                   ITEM_PRICE_BUY, sjis::SJ("    しょうひん").c_str(), nullptr);
-}
-
-void Shop::DrawStockList() const {
-    DrawItemWindow(BackBuffer, kListX, kListY, Play.m_vecItemBag, m_nListTop, m_nRows, true,
-                   ITEM_PRICE_SELL, nullptr, nullptr);
+void Shop::DrawList() const {
+    if (m_nStep >= STEP_STOCK)
+        DrawItemWindow(BackBuffer, kListX, kListY, Play.m_vecItemBag, m_nListTop, m_nRows, true,
+                       ITEM_PRICE_SELL, nullptr, nullptr);
+    else
+        DrawItemWindow(BackBuffer, kListX, kListY, m_vecGoods, m_nListTop, m_nRows, false,
+                       ITEM_PRICE_BUY, sjis::SJ("    しょうひん").c_str(), nullptr);
 }
 
 void Shop::DrawDescription() const {

@@ -64,6 +64,14 @@ private:
     void RunBuy();
     void RunStock();
     void RunSell();
+    // Buying and selling are the same two steps over their own list: the
+    // list, where an entry that canTrade lets through opens the quantity
+    // (step trade), and the quantity, where decide makes the trade and
+    // leaves, as cancel does, back to the list (step list). price is of one.
+    void RunList(int32_t total, bool (*canTrade)(const ItemSlot& entry), Step trade);
+    void StepQuantity();
+    void RunQuantity(const std::function<bool()>& trade, Step list, const char* format,
+                     int32_t price);
 
     void PlaySe(int32_t n) const;
     // The entry under the list cursor: of the goods while buying, of the bag
@@ -74,8 +82,8 @@ private:
     int32_t BelowList(int32_t offset) const { return kListY + 16 * m_nRows + offset; }
 
     void DrawBackground() const;
-    void DrawGoodsList() const;
-    void DrawStockList() const;
+    // The goods while buying, the bag while selling.
+    void DrawList() const;
     void DrawDescription() const;
     void DrawMoney() const;
     void DrawHeldCount() const;

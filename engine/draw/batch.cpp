@@ -63,7 +63,9 @@ int DDEndBatch() {
 void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
                    SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                    int32_t colorKey) {
-    BatchEntry e;
+    // Filled in place: a copy of an entry built field by field on the stack
+    // would wait for those narrow stores to land.
+    BatchEntry& e = g_SpriteBatch.vecEntries.emplace_back();
     e.nKey = g_SpriteBatch.nCounter++;
     e.lpDst = &dst;
     e.lpSrc = &src;
@@ -73,7 +75,6 @@ void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t
     e.dwColor = lpDTCon->dwBltColor;
     e.nColorOp = lpDTCon->nBltColorOp;
     e.nAlphaOp = lpDTCon->nBltAlphaOp;
-    g_SpriteBatch.vecEntries.push_back(e);
 }
 
 void DDBeginFillBatch() {

@@ -41,7 +41,8 @@ void PlaceMirrored(const platform::BmpImage& bmp, const Image& surface, int32_t 
 }
 
 // The device-context copy: one copy of the whole bitmap, or whole cells
-// mirrored; the colour conversion is c x mask / 255.
+// mirrored; the colour conversion is c x mask / 255. Each bitmap pixel lands
+// on a pixel of its own, so the copy goes row by row.
 void ConvertedCopy(const platform::BmpImage& bmp, Image& surface, int32_t depth, int32_t mirrorW,
                    int32_t mirrorH) {
     auto convert = [depth](uint32_t rgb) { return depth == 16 ? ReducedPixel(rgb) : rgb; };
@@ -49,17 +50,17 @@ void ConvertedCopy(const platform::BmpImage& bmp, Image& surface, int32_t depth,
     const int32_t cellH = mirrorH ? mirrorH : bmp.height;
     const int32_t columns = mirrorW ? bmp.width / mirrorW : 1;
     const int32_t rows = mirrorH ? bmp.height / mirrorH : 1;
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            for (int32_t y = 0; y < cellH; ++y) {
-                for (int32_t x = 0; x < cellW; ++x) {
-                    const int32_t sx = c * cellW + x, sy = r * cellH + y;
-                    const int32_t dx = mirrorW ? c * cellW + cellW - 1 - x : sx;
-                    const int32_t dy = mirrorH ? r * cellH + cellH - 1 - y : sy;
-                    if (sx >= bmp.width || sy >= bmp.height || !surface.Contains(dx, dy)) continue;
-                    surface.Set(dx, dy, convert(bmp.RgbAt(sx, sy)));
-                }
-            }
+    if (columns <= 0 || rows <= 0 || cellW <= 0 || cellH <= 0) return;
+    platform::BmpRgbRows bitmapRows(bmp);
+    for (int32_t sy = 0; sy < rows * cellH && sy < bmp.height; ++sy) {
+        const int32_t r = sy / cellH, y = sy % cellH;
+        const int32_t dy = mirrorH ? r * cellH + cellH - 1 - y : sy;
+        const uint32_t* from = bitmapRows.Row(sy);
+        for (int32_t sx = 0; sx < columns * cellW && sx < bmp.width; ++sx) {
+            const int32_t c = sx / cellW, x = sx % cellW;
+            const int32_t dx = mirrorW ? c * cellW + cellW - 1 - x : sx;
+            if (!surface.Contains(dx, dy)) continue;
+            surface.Set(dx, dy, convert(from[sx]));
         }
     }
 }
@@ -80,8 +81,9 @@ bool CopyBitmap(SurfaceData& sd, const std::string& file, int32_t depth, int32_t
                 TraceLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file.c_str(), surface->Width(),
                           surface->Height(), bmp->width, bmp->height);
             } else {
+                const platform::BmpRgbRows rows(*bmp);
                 PlaceMirrored(*bmp, *surface, mirrorW, mirrorH, [&](int32_t i, int32_t j, int32_t mi, int32_t mj) {
-                    surface->Set(mi, mj, bmp->IndexAt(i, j));
+                    surface->Set(mi, mj, rows.Indices(j)[i]);
                 });
             }
         }
@@ -91,8 +93,12 @@ bool CopyBitmap(SurfaceData& sd, const std::string& file, int32_t depth, int32_t
             const uint32_t compareRgb =
                 (uint32_t{compare.rgbtRed} << 16) | (uint32_t{compare.rgbtGreen} << 8) | compare.rgbtBlue;
             const ChannelTable& t = TextureChannels;
+            platform::BmpRgbRows rows(*bmp);
+            int32_t rowAt = -1;
+            const uint32_t* row = nullptr;
             PlaceMirrored(*bmp, *surface, mirrorW, mirrorH, [&](int32_t i, int32_t j, int32_t mi, int32_t mj) {
-                const uint32_t rgb = bmp->RgbAt(i, j);
+                if (j != rowAt) row = rows.Row(rowAt = j);
+                const uint32_t rgb = row[i];
                 uint32_t pixel;
                 if (rgb == compareRgb) {
                     pixel = g_dwDDColorKey;

@@ -18,6 +18,7 @@ std::optional<platform::BmpImage> ReadBitmapFile(const std::string& gamePath);
 // the bitmap at its top-left corner: a pixel whose RGB equals keyRgb
 // (0x00RRGGBB) exactly becomes 0 (transparent black), every other pixel
 // becomes opaque with its channels reduced by c x mask / 255 (truncated). The
-// padding beyond the bitmap is 0.
+// padding beyond the bitmap is 0. A texture without keyed texels knows that
+// the bitmap's part of it is opaque (Image::KnownOpaque).
 std::unique_ptr<Image> BitmapToTexture(const platform::BmpImage& bmp, PixelFormat format,
                                        uint32_t keyRgb, int32_t texWidth, int32_t texHeight);

@@ -130,8 +130,16 @@ int SoftwareCopy(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
         }
     };
     if (g_nBpp != 16 && g_nBpp != 32) return 0;
-    // One loop serves the same-size and the scaled copy: with a factor of 1
-    // it reads texel (sx + j, sy + i) for destination pixel (dx + j, dy + i).
+    if (sh == dh && (sw == dw || sw == -dw)) {
+        // With a factor of 1 the loop below reads texel (sx + j, sy + i) for
+        // destination pixel (dx + j, dy + i), mirrored sx - 1 - j: the same
+        // without its float arithmetic.
+        for (int32_t i = 0; i < dh; ++i)
+            for (int32_t j = 0; j < dw; ++j) copy(dx + j, dy + i, sw < 0 ? sx - 1 - j : sx + j, sy + i);
+        return 0;
+    }
+    // The scaled copy: destination pixel (dx + j, dy + i) reads texel
+    // (sx + trunc(j x fx), sy + trunc(i x fy)) in float arithmetic.
     const float fx = float(sw) / float(dw);
     const float fy = float(sh) / float(dh);
     for (int32_t i = 0; i < dh; ++i) {

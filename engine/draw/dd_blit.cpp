@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/draw/pixel_rows.h"
+
 namespace {
 
 bool Inside(const Image& img, const Rect& r) {
@@ -15,32 +17,93 @@ bool Inside(const Image& img, const Rect& r) {
 
 uint32_t ColorBits(PixelFormat f) { return f == PixelFormat::XRGB8888 ? 0x00FFFFFFu : 0xFFFFFFFFu; }
 
+// Source positions of a stretch, trunc(j x size / span) for j = 0, 1, ...,
+// one addition per step.
+class Stepper {
+public:
+    Stepper(int32_t size, int32_t span) : m_span(span), m_whole(size / span), m_part(size % span) {}
+    int32_t Current() const { return m_value; }
+    void Next() {
+        m_value += m_whole;
+        m_rem += m_part;
+        if (m_rem >= m_span) {
+            m_rem -= m_span;
+            ++m_value;
+        }
+    }
+
+private:
+    int32_t m_span, m_whole, m_part;
+    int32_t m_value = 0, m_rem = 0;
+};
+
+void KeyedRow(uint32_t* to, const uint32_t* from, int32_t n, uint32_t mask, uint32_t key) {
+    pixel_rows::KeyedCopyRow(to, from, n, mask, key);
+}
+void KeyedRow(uint16_t* to, const uint16_t* from, int32_t n, uint32_t, uint32_t key) {
+    pixel_rows::KeyedCopyRow(to, from, n, key);
+}
+void KeyedRow(uint8_t* to, const uint8_t* from, int32_t n, uint32_t, uint32_t key) {
+    pixel_rows::KeyedCopyRow(to, from, n, key);
+}
+
+// A row of a stretch: each source pixel twice (phase from DoubledPhase), or
+// through the table.
+void GatherRow(uint32_t* to, const uint32_t* from, const int32_t* columns, int32_t n, int32_t phase) {
+    if (phase >= 0)
+        pixel_rows::DoubleRow(to, from + columns[0], phase, n);
+    else
+        pixel_rows::GatherRow(to, from, columns, n);
+}
+template <class T>
+void GatherRow(T* to, const T* from, const int32_t* columns, int32_t n, int32_t) {
+    for (int32_t j = 0; j < n; ++j) to[j] = from[columns[j]];
+}
+
 template <class T>
 void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
           const std::optional<uint32_t>& key) {
     const int32_t dw = dr.Width(), dh = dr.Height();
     const int32_t sw = sr.Width(), sh = sr.Height();
-    const bool sameSize = dw == sw && dh == sh;
     const uint32_t mask = ColorBits(dst.Format());
     const uint32_t keyBits = key ? (*key & mask) : 0;
-    thread_local std::vector<int32_t> columns;
-    columns.resize(size_t(dw));
-    for (int32_t j = 0; j < dw; ++j) columns[size_t(j)] = sameSize ? j : int32_t(int64_t(j) * sw / dw);
-    for (int32_t i = 0; i < dh; ++i) {
-        const int32_t sy = sr.m_nTop + (sameSize ? i : int32_t(int64_t(i) * sh / dh));
-        const T* from = src.Row<T>(sy) + sr.m_nLeft;
-        T* to = dst.Row<T>(dr.m_nTop + i) + dr.m_nLeft;
-        if (sameSize && !key) {
-            std::memcpy(to, from, sizeof(T) * size_t(dw));
-        } else if (sameSize) {
-            for (int32_t j = 0; j < dw; ++j)
-                if ((uint32_t(from[j]) & mask) != keyBits) to[j] = from[j];
-        } else {
-            for (int32_t j = 0; j < dw; ++j) {
-                const T p = from[columns[size_t(j)]];
-                if (!key || (uint32_t(p) & mask) != keyBits) to[j] = p;
-            }
+    if (dw == sw && dh == sh) {
+        const T* from = src.Row<T>(sr.m_nTop) + sr.m_nLeft;
+        T* to = dst.Row<T>(dr.m_nTop) + dr.m_nLeft;
+        for (int32_t i = 0; i < dh; ++i, from += src.Pitch(), to += dst.Pitch()) {
+            if (key)
+                KeyedRow(to, from, dw, mask, keyBits);
+            else
+                pixel_rows::CopyBytes(to, from, sizeof(T) * size_t(dw));
         }
+        return;
+    }
+    thread_local std::vector<int32_t> columns;
+    thread_local std::vector<T> staged;
+    columns.resize(size_t(dw));
+    Stepper across(sw, dw);
+    for (int32_t j = 0; j < dw; ++j, across.Next()) columns[size_t(j)] = sr.m_nLeft + across.Current();
+    const int32_t phase = pixel_rows::DoubledPhase(columns.data(), dw);
+    if (key) staged.resize(size_t(dw));
+    // Rows that read the same source row come out the same: a copy without
+    // key repeats the row it drew, a keyed one its gathered pixels.
+    Stepper down(sh, dh);
+    int32_t lastRow = -1;
+    const T* lastDrawn = nullptr;
+    for (int32_t i = 0; i < dh; ++i, down.Next()) {
+        const int32_t sy = sr.m_nTop + down.Current();
+        T* to = dst.Row<T>(dr.m_nTop + i) + dr.m_nLeft;
+        if (!key) {
+            if (sy == lastRow)
+                pixel_rows::CopyBytes(to, lastDrawn, sizeof(T) * size_t(dw));
+            else
+                GatherRow(to, src.Row<T>(sy), columns.data(), dw, phase);
+            lastDrawn = to;
+        } else {
+            if (sy != lastRow) GatherRow(staged.data(), src.Row<T>(sy), columns.data(), dw, phase);
+            KeyedRow(to, staged.data(), dw, mask, keyBits);
+        }
+        lastRow = sy;
     }
 }
 

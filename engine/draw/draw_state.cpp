@@ -5,7 +5,9 @@
 
 #include "engine/draw/batch.h"
 #include "engine/draw/draw_faults.h"
+#include "engine/draw/draw_setup.h"
 #include "engine/draw/font.h"
+#include "engine/util/global_reset.h"
 
 namespace {
 int32_t g_nLiveDirectDrawImages = 0;
@@ -78,6 +80,13 @@ std::vector<Font*> FontList GAME_GLOBAL_ORDER(ORDER_DRAWING_LAYER);
 
 namespace {
 const FillWhenBuilt g_fontDescsFilled GAME_GLOBAL_ORDER(ORDER_FONT_DESCS)(InitFontDescs);
+
+// The fonts let go of their surfaces before the surfaces go.
+void ResetDrawState() {
+    ResetFontsForTest();
+    ResetDrawingLayerForTest();
+}
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_DRAWING_LAYER, ResetDrawState);
 }  // namespace
 
 void DdImageDeleter::operator()(Image* image) const {

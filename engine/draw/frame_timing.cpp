@@ -1,6 +1,8 @@
 #include "engine/draw/frame_timing.h"
 
 #include "engine/draw/draw_state.h"
+#include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 #include "platform/clock.h"
 
 namespace {
@@ -91,3 +93,7 @@ bool FramePace(int32_t fps) {
 }
 
 void ResetFrameTimingForTest() { Timing() = FrameTiming{}; }
+
+namespace {
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_DRAWING_LAYER, ResetFrameTimingForTest);
+}  // namespace

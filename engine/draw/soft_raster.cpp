@@ -1,3 +1,10 @@
+// A quad is drawn row by row. Its texel positions are stepped, never divided
+// per pixel; a quad at its own size (or mirrored) inside the texture reads its
+// row straight, a 2x stretch doubles texels, any other quad reads through a
+// table. The rows then go through the row kernels (pixel_rows.h), which keep
+// the per-pixel rule exactly; texels the loader vouches for as opaque are
+// copied, and a row drawn wholly opaque is copied to the next row that reads
+// the same texels.
 #include "engine/draw/soft_raster.h"
 
 #include <algorithm>
@@ -5,9 +12,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/draw/pixel_rows.h"
+
 namespace {
 
-using platform::AlphaOf;
 using platform::FetchArgb;
 using platform::StoreRounded;
 
@@ -16,6 +24,7 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 int32_t Wrap(int64_t v, int32_t size) {
     if (size <= 0) return 0;
+    if (v >= 0 && v < size) return int32_t(v);
     const int64_t m = v % size;
     return static_cast<int32_t>(m < 0 ? m + size : m);
 }
@@ -116,66 +125,227 @@ struct Span {
 };
 
 template <PixelFormat D>
+constexpr bool kWide = platform::BytesPerPixel(D) == 4;
+
+template <PixelFormat D>
 void DrawConstant(Image& target, const Span& s, uint32_t color) {
     if ((color >> 24) == 0) return;
     for (int32_t y = s.y0; y < s.y1; ++y) {
         RawOf<D>* row = target.Row<RawOf<D>>(y);
-        for (int32_t x = s.x0; x < s.x1; ++x) Put<D>(row[x], color);
+        if constexpr (kWide<D>) {
+            pixel_rows::BlendConstantRow(row + s.x0, color, s.x1 - s.x0, D == PixelFormat::ARGB8888);
+        } else {
+            for (int32_t x = s.x0; x < s.x1; ++x) Put<D>(row[x], color);
+        }
     }
 }
 
-struct Sampling {
-    std::vector<int32_t> cols;  // texel column of each target column x0..x1-1
-    std::vector<int32_t> rows;  // texel row of each target row y0..y1-1
-    bool contiguous = false;    // the columns run one by one from cols[0]
+// The texel positions along one axis of a quad, for target pixels j0, j0 + 1,
+// ...: start + floor((2j + 1) x size / (2 x span)), wrapped to the texture.
+// Each step adds the whole and the remainder of 2 x size / (2 x span) once,
+// so no position costs a division.
+class Sampler {
+public:
+    Sampler(int32_t start, int32_t size, int32_t span, int64_t j0, int32_t count, int32_t texSize)
+        : m_den(2 * int64_t(span)), m_texSize(texSize) {
+        int64_t q, stepQ, last;
+        if (size == span || size == -span) {
+            // At its own size a quad reads texel j (mirrored: -1 - j), which
+            // needs no division.
+            const int64_t sign = size == span ? 1 : -1;
+            q = size == span ? j0 : -j0 - 1;
+            m_rem = span;
+            stepQ = sign;
+            m_stepRem = 0;
+            last = start + q + sign * (count - 1);
+        } else {
+            const int64_t n0 = (2 * j0 + 1) * size;
+            q = FloorDiv(n0, m_den);
+            m_rem = n0 - q * m_den;
+            const int64_t step = 2 * int64_t(size);
+            stepQ = FloorDiv(step, m_den);
+            m_stepRem = step - stepQ * m_den;
+            last = start + FloorDiv((2 * (j0 + count - 1) + 1) * size, m_den);
+        }
+        m_stepWhole = Wrap(stepQ, texSize);
+        m_value = Wrap(start + q, texSize);
+        const int64_t first = start + q;
+        m_lo = std::min(first, last);
+        m_hi = std::max(first, last);
+    }
+    int32_t Current() const { return m_value; }
+    void Next() {
+        m_rem += m_stepRem;
+        int32_t carry = 0;
+        if (m_rem >= m_den) {
+            m_rem -= m_den;
+            carry = 1;
+        }
+        m_value += m_stepWhole + carry;
+        if (m_value >= m_texSize) m_value -= m_texSize;
+    }
+    // Every position lies inside the texture, so none wrapped.
+    bool InRange() const { return m_lo >= 0 && m_hi < m_texSize; }
+    // 1 when the positions run one by one upwards without wrapping.
+    int32_t Step() const { return InRange() && m_stepRem == 0 && m_stepWhole == 1 ? 1 : 0; }
+    int32_t Lowest() const { return int32_t(m_lo); }
+    int32_t Highest() const { return int32_t(m_hi); }
+
+private:
+    int64_t m_den;
+    int64_t m_rem = 0;
+    int64_t m_stepRem = 0;
+    int32_t m_stepWhole = 0;
+    int32_t m_value = 0;
+    int32_t m_texSize;
+    int64_t m_lo = 0, m_hi = 0;
 };
 
-template <PixelFormat D, PixelFormat T>
-void DrawTextured(Image& target, const Span& s, const Image& tex, const Sampling& smp,
-                  const TextureStage& st, bool plain, uint32_t diffuse, uint32_t factor) {
-    const int32_t width = s.x1 - s.x0;
-    for (int32_t y = s.y0; y < s.y1; ++y) {
-        RawOf<D>* row = target.Row<RawOf<D>>(y) + s.x0;
-        const RawOf<T>* texRow = tex.Row<RawOf<T>>(smp.rows[size_t(y - s.y0)]);
-        if (plain && smp.contiguous) {
-            const RawOf<T>* from = texRow + smp.cols[0];
-            if constexpr (T == PixelFormat::ARGB8888 &&
-                          (D == PixelFormat::XRGB8888 || D == PixelFormat::ARGB8888)) {
-                // A wholly opaque run of texels is a plain copy.
-                uint32_t all = 0xFFFFFFFFu;
-                for (int32_t i = 0; i < width; ++i) all &= from[i];
-                if ((all >> 24) == 255u) {
-                    std::memcpy(row, from, size_t(width) * 4);
-                    continue;
-                }
+// How a row of texels is read: one by one to the right, one by one to the
+// left (a mirrored quad), each twice (a 2x stretch), or through a table of
+// columns (any other scale, or wrapping).
+enum class Columns { Forward, Backward, Doubled, Table };
+
+struct TexelSource {
+    const Image& tex;
+    const TextureStage& stage;
+    bool plain;
+    uint32_t diffuse, factor;
+    Columns kind;
+    int32_t first;          // Forward, Backward, Doubled: the column of the first pixel
+    int32_t phase;          // Doubled: 1 when the first texel is read once
+    const int32_t* table;   // Table: the column of each pixel
+    bool inRange;           // the columns read, lowest to highest, did not wrap
+    int32_t lowest, highest;
+};
+
+// The stage's colours of one row of the quad, n pixels.
+template <PixelFormat T>
+void StageRow(uint32_t* out, const RawOf<T>* texRow, const TexelSource& src, int32_t n) {
+    if constexpr (T == PixelFormat::ARGB8888) {
+        switch (src.kind) {
+            case Columns::Forward: pixel_rows::CopyBytes(out, texRow + src.first, size_t(n) * 4); break;
+            case Columns::Backward: pixel_rows::ReverseRow(out, texRow + src.first, n); break;
+            case Columns::Doubled: pixel_rows::DoubleRow(out, texRow + src.first, src.phase, n); break;
+            case Columns::Table: pixel_rows::GatherRow(out, texRow, src.table, n); break;
+        }
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t c = src.first + i;
+            switch (src.kind) {
+                case Columns::Forward: break;
+                case Columns::Backward: c = src.first - i; break;
+                case Columns::Doubled: c = src.first + (i + src.phase) / 2; break;
+                case Columns::Table: c = src.table[i]; break;
             }
-            for (int32_t i = 0; i < width; ++i) Put<D>(row[i], FetchArgb(T, from[i]));
+            out[i] = FetchArgb(T, texRow[c]);
+        }
+    }
+    if (!src.plain)
+        for (int32_t i = 0; i < n; ++i) out[i] = ApplyStage(src.stage, out[i], src.diffuse, src.factor);
+}
+
+// Put on every pixel of a row; true when every texel was opaque.
+template <PixelFormat D>
+bool PutRow(RawOf<D>* row, const uint32_t* texels, int32_t n) {
+    if constexpr (kWide<D>) {
+        return pixel_rows::BlendRow(row, texels, n, D == PixelFormat::ARGB8888);
+    } else {
+        uint32_t all = 0xFFFFFFFFu;
+        for (int32_t i = 0; i < n; ++i) {
+            all &= texels[i];
+            Put<D>(row[i], texels[i]);
+        }
+        return (all >> 24) == 255u;
+    }
+}
+
+template <PixelFormat D, PixelFormat T>
+void DrawTextured(Image& target, const Span& s, TexelSource src, Sampler rows) {
+    const int32_t width = s.x1 - s.x0;
+    // Plain texels of the target's own 32-bit layout are read in place;
+    // where the loader vouches for their opacity they are copied.
+    constexpr bool kSameLayout = T == PixelFormat::ARGB8888 && kWide<D>;
+    const bool direct = kSameLayout && src.plain && src.kind == Columns::Forward;
+    // Texels the loader vouches for are written as they are read.
+    const bool opaque = kSameLayout && src.plain && src.inRange && rows.InRange() &&
+                        src.tex.KnownOpaque(src.lowest, rows.Lowest(), src.highest + 1, rows.Highest() + 1);
+    if constexpr (kSameLayout) {
+        // Opaque texels at the quad's own size: a copy of rows.
+        if (opaque && src.kind == Columns::Forward && rows.Step() == 1) {
+            const uint32_t* from = src.tex.Row<uint32_t>(rows.Current()) + src.first;
+            uint32_t* to = target.Row<uint32_t>(s.y0) + s.x0;
+            const size_t bytes = size_t(width) * 4;
+            for (int32_t y = s.y0; y < s.y1; ++y, from += src.tex.Pitch(), to += target.Pitch())
+                pixel_rows::CopyBytes(to, from, bytes);
+            return;
+        }
+    }
+    thread_local std::vector<uint32_t> staged;
+    if (!direct && !opaque) staged.resize(size_t(width));
+    int32_t stagedRow = -1;
+    // A row drawn wholly opaque is the same for every row that reads the
+    // same texels: it is copied instead of drawn again.
+    const RawOf<D>* lastRow = nullptr;
+    int32_t lastTexRow = -1;
+    bool lastWhole = false;
+    for (int32_t y = s.y0; y < s.y1; ++y) {
+        const int32_t ty = rows.Current();
+        rows.Next();
+        RawOf<D>* row = target.Row<RawOf<D>>(y) + s.x0;
+        if (ty == lastTexRow && lastWhole) {
+            pixel_rows::CopyBytes(row, lastRow, size_t(width) * sizeof(RawOf<D>));
+            lastRow = row;
             continue;
         }
-        for (int32_t i = 0; i < width; ++i) {
-            uint32_t texel = FetchArgb(T, texRow[smp.cols[size_t(i)]]);
-            if (!plain) texel = ApplyStage(st, texel, diffuse, factor);
-            Put<D>(row[i], texel);
+        const RawOf<T>* texRow = src.tex.Row<RawOf<T>>(ty);
+        if constexpr (kSameLayout) {
+            if (opaque) {
+                StageRow<T>(row, texRow, src, width);
+                lastWhole = true;
+            } else if (direct) {
+                lastWhole = PutRow<D>(row, texRow + src.first, width);
+            }
+        }
+        if (!direct && !opaque) {
+            if (ty != stagedRow) StageRow<T>(staged.data(), texRow, src, width);
+            stagedRow = ty;
+            lastWhole = PutRow<D>(row, staged.data(), width);
+        }
+        lastRow = row;
+        lastTexRow = ty;
+    }
+}
+
+// A quad whose texture is its own target reads texels that earlier pixels of
+// the same quad may have written: pixel by pixel, in order.
+template <PixelFormat D, PixelFormat T>
+void DrawTexturedInPlace(Image& target, const Span& s, const TexelSource& src, Sampler rows) {
+    for (int32_t y = s.y0; y < s.y1; ++y) {
+        const int32_t ty = rows.Current();
+        rows.Next();
+        for (int32_t i = 0; i < s.x1 - s.x0; ++i) {
+            uint32_t texel = FetchArgb(T, src.tex.Row<RawOf<T>>(ty)[src.table[i]]);
+            if (!src.plain) texel = ApplyStage(src.stage, texel, src.diffuse, src.factor);
+            Put<D>(target.Row<RawOf<D>>(y)[s.x0 + i], texel);
         }
     }
 }
 
 template <PixelFormat D>
-void DrawTexturedTo(Image& target, const Span& s, const Image& tex, const Sampling& smp,
-                    const TextureStage& st, bool plain, uint32_t diffuse, uint32_t factor) {
-    switch (tex.Format()) {
-        case PixelFormat::ARGB1555:
-            DrawTextured<D, PixelFormat::ARGB1555>(target, s, tex, smp, st, plain, diffuse, factor);
-            break;
-        case PixelFormat::RGB565:
-            DrawTextured<D, PixelFormat::RGB565>(target, s, tex, smp, st, plain, diffuse, factor);
-            break;
-        case PixelFormat::XRGB8888:
-            DrawTextured<D, PixelFormat::XRGB8888>(target, s, tex, smp, st, plain, diffuse, factor);
-            break;
-        case PixelFormat::ARGB8888:
-            DrawTextured<D, PixelFormat::ARGB8888>(target, s, tex, smp, st, plain, diffuse, factor);
-            break;
+void DrawTexturedTo(Image& target, const Span& s, const TexelSource& src, const Sampler& rows) {
+    const bool inPlace = &target == &src.tex;
+    auto draw = [&]<PixelFormat T>() {
+        if (inPlace)
+            DrawTexturedInPlace<D, T>(target, s, src, rows);
+        else
+            DrawTextured<D, T>(target, s, src, rows);
+    };
+    switch (src.tex.Format()) {
+        case PixelFormat::ARGB1555: draw.template operator()<PixelFormat::ARGB1555>(); break;
+        case PixelFormat::RGB565: draw.template operator()<PixelFormat::RGB565>(); break;
+        case PixelFormat::XRGB8888: draw.template operator()<PixelFormat::XRGB8888>(); break;
+        case PixelFormat::ARGB8888: draw.template operator()<PixelFormat::ARGB8888>(); break;
         case PixelFormat::Index8: break;  // never a texture
     }
 }
@@ -205,38 +375,34 @@ void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureS
         return;
     }
 
-    // The tables are kept between quads: a frame draws hundreds of small ones.
-    thread_local Sampling smp;
-    smp.cols.resize(size_t(s.x1 - s.x0));
-    smp.rows.resize(size_t(s.y1 - s.y0));
-    for (int32_t x = s.x0; x < s.x1; ++x) {
-        const int64_t j = x - q.dx;
-        smp.cols[size_t(x - s.x0)] =
-            Wrap(q.sx + FloorDiv((2 * j + 1) * q.sw, 2 * int64_t(q.dw)), texture->Width());
+    const int32_t width = s.x1 - s.x0;
+    Sampler cols(q.sx, q.sw, q.dw, s.x0 - int64_t(q.dx), width, texture->Width());
+    const Sampler rows(q.sy, q.sh, q.dh, s.y0 - int64_t(q.dy), s.y1 - s.y0, texture->Height());
+    TexelSource src{*texture,      stage,          IsPlainBlit(stage, q.diffuse), q.diffuse,
+                    textureFactor, Columns::Table, cols.Current(),                0,
+                    nullptr,       cols.InRange(), cols.Lowest(),                 cols.Highest()};
+    // The columns of a quad drawn at its own size (or mirrored) inside the
+    // texture follow one another; any other quad reads them from a table.
+    thread_local std::vector<int32_t> table;
+    if (cols.InRange() && q.sw == q.dw && texture != &target) {
+        src.kind = Columns::Forward;
+    } else if (cols.InRange() && q.sw == -q.dw && texture != &target) {
+        src.kind = Columns::Backward;
+    } else {
+        table.resize(size_t(width));
+        for (int32_t i = 0; i < width; ++i, cols.Next()) table[size_t(i)] = cols.Current();
+        src.table = table.data();
+        const int32_t phase = texture != &target ? pixel_rows::DoubledPhase(table.data(), width) : -1;
+        if (phase >= 0) {
+            src.kind = Columns::Doubled;
+            src.phase = phase;
+        }
     }
-    for (int32_t y = s.y0; y < s.y1; ++y) {
-        const int64_t i = y - q.dy;
-        smp.rows[size_t(y - s.y0)] =
-            Wrap(q.sy + FloorDiv((2 * i + 1) * q.sh, 2 * int64_t(q.dh)), texture->Height());
-    }
-    smp.contiguous = smp.cols.back() - smp.cols.front() == s.x1 - s.x0 - 1 &&
-                     std::is_sorted(smp.cols.begin(), smp.cols.end()) &&
-                     std::adjacent_find(smp.cols.begin(), smp.cols.end()) == smp.cols.end();
-    const bool plain = IsPlainBlit(stage, q.diffuse);
-    const Image& tex = *texture;
     switch (target.Format()) {
-        case PixelFormat::RGB565:
-            DrawTexturedTo<PixelFormat::RGB565>(target, s, tex, smp, stage, plain, q.diffuse, textureFactor);
-            break;
-        case PixelFormat::ARGB1555:
-            DrawTexturedTo<PixelFormat::ARGB1555>(target, s, tex, smp, stage, plain, q.diffuse, textureFactor);
-            break;
-        case PixelFormat::XRGB8888:
-            DrawTexturedTo<PixelFormat::XRGB8888>(target, s, tex, smp, stage, plain, q.diffuse, textureFactor);
-            break;
-        case PixelFormat::ARGB8888:
-            DrawTexturedTo<PixelFormat::ARGB8888>(target, s, tex, smp, stage, plain, q.diffuse, textureFactor);
-            break;
+        case PixelFormat::RGB565: DrawTexturedTo<PixelFormat::RGB565>(target, s, src, rows); break;
+        case PixelFormat::ARGB1555: DrawTexturedTo<PixelFormat::ARGB1555>(target, s, src, rows); break;
+        case PixelFormat::XRGB8888: DrawTexturedTo<PixelFormat::XRGB8888>(target, s, src, rows); break;
+        case PixelFormat::ARGB8888: DrawTexturedTo<PixelFormat::ARGB8888>(target, s, src, rows); break;
         case PixelFormat::Index8: break;
     }
 }
@@ -247,6 +413,12 @@ void ClearRect(Image& target, int32_t x, int32_t y, int32_t w, int32_t h, uint32
     const int64_t y1 = std::min<int64_t>(int64_t(y) + h, target.Height());
     if (w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return;
     const uint32_t raw = StoreRounded(target.Format(), argb);
-    for (int64_t yy = y0; yy < y1; ++yy)
-        for (int64_t xx = x0; xx < x1; ++xx) target.Set(int32_t(xx), int32_t(yy), raw);
+    const size_t n = size_t(x1 - x0);
+    for (int64_t yy = y0; yy < y1; ++yy) {
+        switch (target.BytesPerPixel()) {
+            case 1: std::fill_n(target.Row<uint8_t>(int32_t(yy)) + x0, n, uint8_t(raw)); break;
+            case 2: std::fill_n(target.Row<uint16_t>(int32_t(yy)) + x0, n, uint16_t(raw)); break;
+            default: std::fill_n(target.Row<uint32_t>(int32_t(yy)) + x0, n, raw); break;
+        }
+    }
 }

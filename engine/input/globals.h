@@ -15,3 +15,6 @@ extern Cursor MenuCursor;
 extern CheckedVector<PadState> PadList;
 // Zeroed until start-up loads user_data\CustomKey.dat or the defaults.
 extern KeyConfig CustomKey;
+
+// The three as the program's start built them (tests; global_reset.h).
+void ResetInputGlobalsForTest();

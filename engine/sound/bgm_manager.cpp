@@ -1,5 +1,6 @@
 #include "engine/sound/bgm_manager.h"
 
+#include "engine/sound/loading_synth.h"
 #include "engine/sound/output.h"
 #include "engine/util/log.h"
 #include "engine/util/text.h"
@@ -18,6 +19,9 @@ std::vector<BgmEntry> Table(const char* ext) {
         table.push_back({std::string("bgm\\") + name + "." + ext, 0});
     return table;
 }
+
+// On the loading thread.
+void ReportSynthFailure(const std::string& error) { ReportLog("MIDI : %s", error.c_str()); }
 
 }  // namespace
 
@@ -69,13 +73,20 @@ void BgmManager::OpenSynth(const std::shared_ptr<sound::Mixer>& mixer) {
         output.missingSinkResult = sound::kMidiNoDevice;
     } else if (m_TestBackends.makeSink) {
         m_lpSynth = m_TestBackends.makeSink();
+    } else if (m_TestBackends.loadSink) {
+        m_lpSynth = std::make_unique<sound::LoadingSynth>(
+            [load = m_TestBackends.loadSink] { return sound::LoadingSynth::Made{load(), "no synthesiser"}; },
+            ReportSynthFailure);
     } else if (auto path = audio::FindGeneralMidiSoundFont(); !path) {
         ReportLog("%s", sjis::SJ("MIDI : SoundFontが見つかりません。MIDIの曲は鳴りません").c_str());
         output.missingSinkResult = sound::kMidiNoSoundFont;
     } else {
-        audio::SynthResult made = audio::CreateFluidSynthSink(mixer->Rate(), *path);
-        if (!made.sink) ReportLog("MIDI : %s", made.error.c_str());
-        m_lpSynth = std::move(made.sink);
+        m_lpSynth = std::make_unique<sound::LoadingSynth>(
+            [rate = mixer->Rate(), soundFont = *path] {
+                audio::SynthResult made = audio::CreateFluidSynthSink(rate, soundFont);
+                return sound::LoadingSynth::Made{std::move(made.sink), made.error};
+            },
+            ReportSynthFailure);
     }
     output.sink = m_lpSynth.get();
     m_SmfPlayers.SetOutput(std::move(output));
@@ -245,6 +256,11 @@ void BgmManager::MusicRequest(int channel, int number, const MusicRequestScene& 
         default:
             break;
     }
+}
+
+bool BgmManager::MusicReady() {
+    Guard guard(m_Lock);
+    return m_lpSynth && m_lpSynth->Ready();
 }
 
 bool BgmManager::IsInitialised() {

@@ -14,8 +14,10 @@
 // entry, so shut-down's UnInit cannot overlap a request.
 //
 // The manager holds the audio output from Init to UnInit, and the MIDI
-// synthesiser with its SoundFont, loaded once at Init. A missing SoundFont is
-// reported and MIDI stays silent; the game plays on.
+// synthesiser with its SoundFont, loaded once from Init on a thread of its
+// own (loading_synth.h): Init does not wait for it, and a MIDI tune asked for
+// meanwhile starts as soon as the synthesiser is ready. A missing SoundFont
+// is reported and MIDI stays silent; the game plays on.
 
 #include <cstdint>
 #include <functional>
@@ -88,11 +90,16 @@ public:
     BgmEntry OggEntry(int number);
     BgmEntry MidiEntry(int number);
 
-    // Test hooks: the synthesiser (instead of FluidSynth with the system's
-    // SoundFont) and the MIDI players' pumps (instead of threads).
+    // MIDI can sound: the synthesiser is loaded (false without one).
+    bool MusicReady();
+
+    // Test hooks: the synthesiser made at once (makeSink) or on the loading
+    // thread (loadSink), instead of FluidSynth with the system's SoundFont,
+    // and the MIDI players' pumps (instead of threads).
     struct Backends {
         std::function<std::unique_ptr<platform::audio::MidiSink>()> makeSink;
         std::function<std::unique_ptr<CallbackPump>()> makePump;
+        std::function<std::unique_ptr<platform::audio::MidiSink>()> loadSink = {};
     };
     void SetBackendsForTest(Backends backends);
     SmfPlayerList& MidiPlayersForTest() { return m_SmfPlayers; }

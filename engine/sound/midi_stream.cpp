@@ -273,7 +273,7 @@ void MidiStream::ApplyPendingSinkCommands() {
 
 void MidiStream::RenderAdd(float* lr, size_t frames, float* scratch) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_open) return;
+    if (!m_open || !m_sink->Ready()) return;
     ApplyPendingSinkCommands();
     size_t pos = 0;
     while (pos < frames) {

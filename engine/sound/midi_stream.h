@@ -14,7 +14,8 @@
 // at each due event, renders the sink up to it and then sends the event, so
 // the timing is exact to the frame. Event frames are computed exactly from
 // the tick count since the last tempo change. The clock runs only while the
-// stream is running and has a buffer to play: an empty queue holds it.
+// stream is running and has a buffer to play: an empty queue holds it, and so
+// does a sink that is not ready yet (its SoundFont still loading).
 //
 // When an event with the callback bit has played, the stream first returns
 // its buffer if it was the buffer's last event (DONE set, INQUEUE cleared),

@@ -12,3 +12,7 @@
 extern CheckedVector<SoundBufferGrope> SeGropes;
 extern CheckedVector<SoundData> vecSound;
 extern BgmManager Bgm;
+
+// The three as the program's start built them, the music manager let go of
+// its output first (tests; global_reset.h).
+void ResetSoundGlobalsForTest();

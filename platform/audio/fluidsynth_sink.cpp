@@ -1,5 +1,6 @@
 #include "platform/audio/fluidsynth_sink.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <mutex>
@@ -30,12 +31,27 @@ void QuietLibraryLog() {
 
 constexpr int kChannels = 16;
 
+// Debian's FluidSynth is built with OpenMP: loading a SoundFont starts a team
+// of worker threads that stay alive and spin. The synthesiser renders on the
+// audio thread and needs none of them, so the calling thread (the runtime's
+// setting is per thread) asks for one thread before the library starts any.
+// The runtime is looked up at run time: without OpenMP there is nothing to do.
+void OneOpenMpThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 }  // namespace
 
 struct FluidSynthSink::Handles {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
     ~Handles() {
+        if (player) {
+            fluid_player_stop(player);
+            delete_fluid_player(player);
+        }
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
     }
@@ -53,6 +69,7 @@ std::optional<std::string> FindGeneralMidiSoundFont() {
 
 SynthResult CreateFluidSynthSink(int rate, const std::string& soundFontPath) {
     QuietLibraryLog();
+    OneOpenMpThread();
     SynthResult result;
     auto handles = std::make_unique<FluidSynthSink::Handles>();
     handles->settings = new_fluid_settings();
@@ -125,6 +142,19 @@ void FluidSynthSink::ResetControllers() {
 
 void FluidSynthSink::Render(float* lr, size_t frames) {
     fluid_synth_write_float(m_handles->synth, static_cast<int>(frames), lr, 0, 2, lr, 1, 2);
+}
+
+int FluidSynthSink::ActiveVoices() const { return fluid_synth_get_active_voice_count(m_handles->synth); }
+
+bool FluidSynthSink::PlayWithLibraryPlayer(std::span<const uint8_t> midiFile) {
+    if (m_handles->player) return false;
+    // The player follows the samples rendered, not the wall clock.
+    fluid_settings_setstr(m_handles->settings, "player.timing-source", "sample");
+    m_handles->player = new_fluid_player(m_handles->synth);
+    if (!m_handles->player) return false;
+    if (fluid_player_add_mem(m_handles->player, midiFile.data(), midiFile.size()) != FLUID_OK) return false;
+    fluid_player_set_loop(m_handles->player, -1);
+    return fluid_player_play(m_handles->player) == FLUID_OK;
 }
 
 std::optional<FluidSynthSink::Program> FluidSynthSink::ChannelProgram(int channel) const {

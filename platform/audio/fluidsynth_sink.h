@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/audio/midi_sink.h"
@@ -26,7 +27,8 @@ struct SynthResult {
     std::string error;  // why there is no sink
 };
 
-// A synthesiser at rate with the SoundFont loaded.
+// A synthesiser at rate with the SoundFont loaded. Starts no thread: the
+// library's OpenMP team is held to the calling thread.
 SynthResult CreateFluidSynthSink(int rate, const std::string& soundFontPath);
 
 class FluidSynthSink final : public MidiSink {
@@ -45,6 +47,14 @@ public:
         int program;
     };
     std::optional<Program> ChannelProgram(int channel) const;
+    // The voices sounding now.
+    int ActiveVoices() const;
+
+    // For the audio benchmark: plays a Standard MIDI File, looping, through
+    // the library's own file player on this synthesiser (timed by Render),
+    // to compare the program's MIDI player with. False when the library
+    // refuses the file.
+    bool PlayWithLibraryPlayer(std::span<const uint8_t> midiFile);
 
     // The library's objects, made by CreateFluidSynthSink.
     struct Handles;

@@ -23,6 +23,10 @@ public:
     virtual void ResetControllers() = 0;
     // Writes (not adds) frames of interleaved stereo.
     virtual void Render(float* lr, size_t frames) = 0;
+    // False while the synthesiser is still being made (its SoundFont loads):
+    // a stream then holds its clock, so a tune starts from its beginning once
+    // it can sound. Any thread.
+    virtual bool Ready() const { return true; }
 };
 
 }  // namespace platform::audio

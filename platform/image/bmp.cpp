@@ -79,6 +79,23 @@ uint32_t BmpImage::RgbAt(int32_t x, int32_t y) const {
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
 }
 
+BmpRgbRows::BmpRgbRows(const BmpImage& image) : m_image(image) {
+    if (!image.IsIndexed()) return;
+    for (int32_t i = 0; i < 256; ++i) {
+        const BmpColor c = image.TableEntry(i);
+        m_rgbOfIndex[i] = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    m_row.resize(static_cast<size_t>(image.width));
+}
+
+const uint32_t* BmpRgbRows::Row(int32_t y) {
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_image.width);
+    if (!m_image.IsIndexed()) return m_image.pixels.data() + at;
+    const uint8_t* indices = m_image.indices.data() + at;
+    for (size_t x = 0; x < m_row.size(); ++x) m_row[x] = m_rgbOfIndex[indices[x]];
+    return m_row.data();
+}
+
 std::optional<BmpImage> DecodeBmp(std::span<const uint8_t> file, std::string* error) {
     Reader in(file);
     if (!in.Has(0, 18) || in.U8(0) != 'B' || in.U8(1) != 'M') {

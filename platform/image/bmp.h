@@ -46,6 +46,24 @@ struct BmpImage {
     uint32_t RgbAt(int32_t x, int32_t y) const;
 };
 
+// Whole rows of a picture as 0x00RRGGBB, the same values as RgbAt: converting
+// a picture row by row costs one call per row, not one per pixel.
+class BmpRgbRows {
+public:
+    explicit BmpRgbRows(const BmpImage& image);
+    // Row y's width values; valid until the next call.
+    const uint32_t* Row(int32_t y);
+    // Row y's palette indices (indexed files only).
+    const uint8_t* Indices(int32_t y) const {
+        return m_image.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(m_image.width);
+    }
+
+private:
+    const BmpImage& m_image;
+    uint32_t m_rgbOfIndex[256] = {};
+    std::vector<uint32_t> m_row;
+};
+
 // The picture, or nothing when the file is not a readable BMP; error (when
 // given) then says why.
 std::optional<BmpImage> DecodeBmp(std::span<const uint8_t> file, std::string* error = nullptr);

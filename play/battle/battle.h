@@ -181,6 +181,14 @@ private:
     // The hit roll and, with critical, the critical roll, in that order.
     bool RollHit();
     bool RollCritical();
+    // What the effects that can miss begin with: the preview, then both
+    // rolls, in that order, whatever the hit; a miss is shown on
+    // missShownOn. Whether it hit.
+    bool RollStrike(BattleUnit& missShownOn);
+    // The preview's amount, doubled by a critical hit.
+    int32_t StruckAmount() const;
+    // That amount as damage to target (a critical hit with its sound).
+    void DealDamage(BattleUnit& target);
 
     // The value a condition parameter reads; false when it has none.
     bool ConditionValue(const BattleUnit* side, const ActionCondition& c, double& value) const;

@@ -31,6 +31,17 @@ int32_t LimitSigned(const BattleUnit& target, int32_t amount, int32_t attribute)
     return 0;
 }
 
+// A negative amount heals, with the heal popup; a positive one takes HP but
+// never the last.
+void ApplyHealOrLoss(BattleUnit& target, int32_t amount) {
+    if (amount < 0) {
+        ApplyHeal(target, amount);
+        target.m_Popup.m_nKind = POPUP_HEAL;
+    } else if (amount > 0) {
+        ApplyNonLethalLoss(target, amount);
+    }
+}
+
 int32_t SkillHit(const BattleUnit& actor, const SkillData& skill) {
     return skill.m_nHit != 0 ? skill.m_nHit : actor.WeaponHit();
 }
@@ -286,6 +297,25 @@ bool Battle::RollCritical() {
     return m_bRolledCritical != 0;
 }
 
+bool Battle::RollStrike(BattleUnit& missShownOn) {
+    CalcPreview(m_Result);
+    const bool hit = RollHit();
+    RollCritical();
+    if (!hit) ShowMiss(missShownOn);
+    return hit;
+}
+
+int32_t Battle::StruckAmount() const {
+    const int32_t amount = m_Result.m_nAmount;
+    return m_bRolledCritical ? ToInt(static_cast<int64_t>(amount) * 2) : amount;
+}
+
+void Battle::DealDamage(BattleUnit& target) {
+    if (m_bRolledCritical) PlaySe(SE_CRITICAL);
+    ApplyDamage(target, StruckAmount());
+    target.m_Popup.m_nKind = POPUP_DAMAGE;
+}
+
 void Battle::CalcApply() {
     m_bRolledHit = 0;
     m_bRolledCritical = 0;
@@ -307,17 +337,7 @@ void Battle::CalcApply() {
 }
 
 void Battle::ApplyAttack(BattleUnit&, BattleUnit& target) {
-    CalcPreview(m_Result);
-    const bool hit = RollHit();
-    const bool critical = RollCritical();
-    if (!hit) return ShowMiss(target);
-    int32_t amount = m_Result.m_nAmount;
-    if (critical) {
-        PlaySe(SE_CRITICAL);
-        amount = ToInt(static_cast<int64_t>(amount) * 2);
-    }
-    ApplyDamage(target, amount);
-    target.m_Popup.m_nKind = POPUP_DAMAGE;
+    if (RollStrike(target)) DealDamage(target);
 }
 
 void Battle::ApplySkill(BattleUnit& actor, const SkillData& skill) {
@@ -351,64 +371,26 @@ void Battle::ApplySkill(BattleUnit& actor, const SkillData& skill) {
 }
 
 int32_t Battle::ApplyDamageSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
-    if (!target) return 0;
-    CalcPreview(m_Result);
-    const bool hit = RollHit();
-    const bool critical = RollCritical();
-    if (!hit) {
-        ShowMiss(*target);
-        return 0;
-    }
-    int32_t amount = m_Result.m_nAmount;
-    if (critical) {
-        PlaySe(SE_CRITICAL);
-        amount = ToInt(static_cast<int64_t>(amount) * 2);
-    }
-    ApplyDamage(*target, amount);
-    target->m_Popup.m_nKind = POPUP_DAMAGE;
+    if (!target || !RollStrike(*target)) return 0;
+    DealDamage(*target);
     ApplySkillStatChanges(skill, *target);
     return 1;
 }
 
 int32_t Battle::ApplyGuardSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
-    if (!target) return 0;
-    CalcPreview(m_Result);
-    const bool hit = RollHit();
-    const bool critical = RollCritical();
-    if (!hit) {
-        ShowMiss(*target);
-        return 0;
-    }
-    const int64_t power = critical ? static_cast<int64_t>(skill.m_nPower) * 2 : skill.m_nPower;
+    if (!target || !RollStrike(*target)) return 0;
+    // A critical hit doubles the guard, not the amount.
+    const int64_t power =
+        m_bRolledCritical ? static_cast<int64_t>(skill.m_nPower) * 2 : skill.m_nPower;
     target->m_nGuard = ToInt(target->m_nGuard + power);
-    const int32_t amount = m_Result.m_nAmount;
-    if (amount < 0) {
-        ApplyHeal(*target, amount);
-        target->m_Popup.m_nKind = POPUP_HEAL;
-    } else if (amount > 0) {
-        ApplyNonLethalLoss(*target, amount);
-    }
+    ApplyHealOrLoss(*target, m_Result.m_nAmount);
     ApplySkillStatChanges(skill, *target);
     return 1;
 }
 
 int32_t Battle::ApplySupportSkill(BattleUnit&, const SkillData& skill, BattleUnit* target) {
-    if (!target) return 0;
-    CalcPreview(m_Result);
-    const bool hit = RollHit();
-    const bool critical = RollCritical();
-    if (!hit) {
-        ShowMiss(*target);
-        return 0;
-    }
-    int32_t amount = m_Result.m_nAmount;
-    if (critical) amount = ToInt(static_cast<int64_t>(amount) * 2);
-    if (amount < 0) {
-        ApplyHeal(*target, amount);
-        target->m_Popup.m_nKind = POPUP_HEAL;
-    } else if (amount > 0) {
-        ApplyNonLethalLoss(*target, amount);
-    }
+    if (!target || !RollStrike(*target)) return 0;
+    ApplyHealOrLoss(*target, StruckAmount());
     ApplySkillStatChanges(skill, *target);
     return 1;
 }
@@ -449,14 +431,8 @@ int32_t Battle::ApplyLandSkill(BattleUnit&, const SkillData& skill, BattleUnit*)
 }
 
 void Battle::ApplyItem(BattleUnit&, const ItemData& item, BattleUnit& user) {
-    if (item.m_nKind != ITEM_MEDICINE) return;
-    CalcPreview(m_Result);
-    const bool hit = RollHit();
-    const bool critical = RollCritical();
-    if (!hit) return ShowMiss(user);
-    int32_t amount = m_Result.m_nAmount;
-    if (critical) amount = ToInt(static_cast<int64_t>(amount) * 2);
-    ApplyHeal(*m_Result.m_lpTarget, amount);
+    if (item.m_nKind != ITEM_MEDICINE || !RollStrike(user)) return;
+    ApplyHeal(*m_Result.m_lpTarget, StruckAmount());
     m_Result.m_lpTarget->m_Popup.m_nKind = POPUP_HEAL;
     ApplyItemStatChanges(item, user);
     Play.AddItem(m_nItem, -1);

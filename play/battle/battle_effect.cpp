@@ -10,6 +10,7 @@
 #include "engine/draw/surface_table.h"
 #include "engine/util/game_math.h"
 #include "engine/util/global_order.h"
+#include "engine/util/global_reset.h"
 #include "engine/util/log.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
@@ -67,6 +68,13 @@ void PlaySoundFile(const std::string& file) {
 
 namespace {
 SoundBufferGrope BattleActionSoundGroup GAME_GLOBAL_ORDER(ORDER_BATTLE_SOUND);
+
+// The group as the program's start built it, its voices let go first (tests).
+void ResetBattleActionSound() {
+    ReleaseBattleActionSound();
+    Rebuild(BattleActionSoundGroup);
+}
+const bool g_resetRegistered = RegisterGlobalReset(ORDER_BATTLE_SOUND, ResetBattleActionSound);
 }  // namespace
 
 SoundBufferGrope& BattleActionSound() { return BattleActionSoundGroup; }
@@ -178,6 +186,16 @@ void BattleScene::ShowWorkingColours(int32_t first, int32_t last) {
         lpDDPalette->entries[static_cast<size_t>(i)] = DisplayPalette[static_cast<size_t>(i)];
 }
 
+void BattleScene::CycleColours(int32_t& step, SurfaceData& work, int32_t x, int32_t w, int32_t h) {
+    if (++step >= 8 * SceneMgr.m_dFpsScale) step = 0;
+    const Palette256 before = DisplayPalette;
+    RotateBlocks(step);
+    if (EightBitDisplay())
+        ShowWorkingColours(kCycleFirst, kCycleFirst + kCycleCount - 1);
+    else
+        Recolour(work, x, 0, w, h, before);
+}
+
 int32_t BattleScene::DrawEffect() {
     BattleCycles& cycles = BattleCycleCounters();
     const double fps = SceneMgr.m_dFpsScale;
@@ -191,13 +209,7 @@ int32_t BattleScene::DrawEffect() {
     if (m_bCycling) {
         ++cycles.m_nEffectTimer;
         if (cycles.m_nEffectTimer >= 3 * fps) {
-            if (++cycles.m_nEffectStep >= 8 * fps) cycles.m_nEffectStep = 0;
-            const Palette256 before = DisplayPalette;
-            RotateBlocks(cycles.m_nEffectStep);
-            if (EightBitDisplay())
-                ShowWorkingColours(kCycleFirst, kCycleFirst + kCycleCount - 1);
-            else
-                Recolour(work, half * 64, 0, 64, 48, before);
+            CycleColours(cycles.m_nEffectStep, work, half * 64, 64, 48);
             cycles.m_nEffectTimer = 0;
         }
     }
@@ -211,13 +223,7 @@ int32_t BattleScene::DrawPopups() {
     const double fps = SceneMgr.m_dFpsScale;
     SurfaceData& work = Surfaces.At(SURF_WORK);
     if (++cycles.m_nPopupTimer >= 6 * fps) {
-        if (++cycles.m_nPopupStep >= 8 * fps) cycles.m_nPopupStep = 0;
-        const Palette256 before = DisplayPalette;
-        RotateBlocks(cycles.m_nPopupStep);
-        if (EightBitDisplay())
-            ShowWorkingColours(kCycleFirst, kCycleFirst + kCycleCount - 1);
-        else
-            Recolour(work, 0, 0, 48, 32, before);
+        CycleColours(cycles.m_nPopupStep, work, 0, 48, 32);
         cycles.m_nPopupTimer = 0;
     }
     const int32_t allyEnded = m_Battle.m_Ally.DrawPopup(BackBuffer, work);

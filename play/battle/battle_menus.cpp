@@ -6,15 +6,16 @@
 #include "data/item_slots.h"
 #include "engine/draw/draw_state.h"
 #include "engine/util/cursor.h"
-#include "play/battle/battle_input.h"
 #include "play/battle/battle_scene.h"
 #include "play/battle_rules.h"
+#include "play/list_window.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 
 namespace {
 
 using namespace battle_layout;
-using namespace battle_input;
+using namespace menu_keys;
 
 constexpr int32_t kMaxListRows = 10;
 
@@ -43,6 +44,59 @@ int BattleScene::StateCommand() {
     return 0;
 }
 
+void BattleScene::BackToCommands() {
+    MenuCursor.Pop(1);
+    m_nState = STATE_COMMAND;
+    m_nStep = 0;
+}
+
+void BattleScene::OpenActionList(int32_t kind, int32_t row) {
+    MenuCursor.Current() = CursorEntry{};
+    MenuCursor.Current().m_nRow = row;
+    m_nListTop = row;
+    m_Battle.m_nActionKind = kind;
+    m_nStep = 1;
+}
+
+int32_t BattleScene::MoveActionList(int32_t total) {
+    m_nListRows = std::min(total, kMaxListRows);
+    const int32_t row = MoveListWindow(m_nListTop, kListX, kListY, m_nListRows, total);
+    if (MovedVertically()) PlaySe(SE_CURSOR);
+    return row;
+}
+
+int BattleScene::AimAction(int32_t id) {
+    PlaySe(SE_DECIDE);
+    m_Battle.CalcPreview(m_Battle.m_Result);
+    MenuCursor.Push(false);
+    SetTargetCursor(MenuCursor.Current(), m_Battle.Actor(), m_Battle.m_nActionKind, id);
+    m_nStep = 2;
+    return 0;
+}
+
+int BattleScene::ConfirmTarget() {
+    if (Decided()) {
+        PlaySe(SE_DECIDE);
+        if (m_Battle.m_nActionKind == BATTLE_QUICK) m_Battle.Actor().m_bQuickUsed = 1;
+        StartAction();
+        return 0;
+    }
+    if (Cancelled()) {
+        PlaySe(SE_CANCEL);
+        if (m_nState == STATE_ATTACK) {
+            BackToCommands();
+        } else {
+            MenuCursor.Pop(1);
+            m_nStep = 1;
+        }
+        return 0;
+    }
+    Draw();
+    DrawPreview();
+    DrawTargetCursor();
+    return 0;
+}
+
 int BattleScene::StateAttack() {
     if (m_nStep == 0) {
         m_Battle.m_nActionKind = BATTLE_ATTACK;
@@ -50,39 +104,14 @@ int BattleScene::StateAttack() {
         m_Battle.CalcPreview(m_Battle.m_Result);
         m_nStep = 2;
     }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = STATE_COMMAND;
-        m_nStep = 0;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
+    return ConfirmTarget();
 }
 
 int BattleScene::StateSkill() {
     BattleUnit& actor = m_Battle.Actor();
-    if (m_nStep == 0) {
-        MenuCursor.Current() = CursorEntry{};
-        m_nListTop = 0;
-        m_Battle.m_nActionKind = m_bQuickList ? BATTLE_QUICK : BATTLE_SKILL;
-        m_nStep = 1;
-    }
+    if (m_nStep == 0) OpenActionList(m_bQuickList ? BATTLE_QUICK : BATTLE_SKILL, 0);
     if (m_nStep == 1) {
-        const int32_t total = actor.m_vecSkill.Size();
-        m_nListRows = std::min(total, kMaxListRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX,
-                            m_nListRows, total, false, nullptr);
-        if (MovedVertically()) PlaySe(SE_CURSOR);
-        const int32_t row = MenuCursor.Current().m_nRow;
+        const int32_t row = MoveActionList(actor.m_vecSkill.Size());
         if (Decided()) {
             // An empty list has nothing to choose.
             if (!actor.m_vecSkill.InRange(row) ||
@@ -90,104 +119,47 @@ int BattleScene::StateSkill() {
                 PlaySe(SE_REFUSE);
                 return 0;
             }
-            PlaySe(SE_DECIDE);
             m_Battle.m_nSkill = actor.m_vecSkill[row].m_nSkill;
-            m_Battle.CalcPreview(m_Battle.m_Result);
-            MenuCursor.Push(false);
-            SetTargetCursor(MenuCursor.Current(), actor, m_Battle.m_nActionKind, m_Battle.m_nSkill);
-            m_nStep = 2;
-            return 0;
+            return AimAction(m_Battle.m_nSkill);
         }
         if (Cancelled()) {
             PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = STATE_COMMAND;
-            m_nStep = 0;
+            BackToCommands();
             return 0;
         }
         Draw();
         actor.DrawSkillList(BackBuffer, kListX, kListY, m_nListTop, m_nListRows, m_bQuickList);
-        if (actor.m_vecSkill.InRange(row))
-            actor.m_vecSkill[row].DrawDescription(BackBuffer, 16, kListY - 24);
+        DrawDescriptionAbove(actor.m_vecSkill, row, kListY);
         DrawMenuCursor();
         return 0;
     }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (m_Battle.m_nActionKind == BATTLE_QUICK) actor.m_bQuickUsed = 1;
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
+    return ConfirmTarget();
 }
 
 int BattleScene::StateItem() {
-    BattleUnit& actor = m_Battle.Actor();
     ItemSlotList& bag = Play.m_vecItemBag;
-    if (m_nStep == 0) {
-        MenuCursor.Current() = CursorEntry{};
-        const int32_t first = Play.FindItemOfKind(ITEM_MEDICINE);
-        MenuCursor.Current().m_nRow = first;
-        m_nListTop = first;
-        m_Battle.m_nActionKind = BATTLE_ITEM;
-        m_nStep = 1;
-    }
+    if (m_nStep == 0) OpenActionList(BATTLE_ITEM, Play.FindItemOfKind(ITEM_MEDICINE));
     if (m_nStep == 1) {
-        const int32_t total = bag.Size();
-        m_nListRows = std::min(total, kMaxListRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kListY + 16, 16, kListX,
-                            m_nListRows, total, false, nullptr);
-        if (MovedVertically()) PlaySe(SE_CURSOR);
-        const int32_t row = MenuCursor.Current().m_nRow;
+        const int32_t row = MoveActionList(bag.Size());
         if (Decided()) {
             if (!bag.InRange(row) || !CanUseItem(bag[row])) {
                 PlaySe(SE_REFUSE);
                 return 0;
             }
-            PlaySe(SE_DECIDE);
             m_Battle.m_nItem = bag[row].m_nItem;
-            m_Battle.CalcPreview(m_Battle.m_Result);
-            MenuCursor.Push(false);
-            SetTargetCursor(MenuCursor.Current(), actor, BATTLE_ITEM, m_Battle.m_nItem);
-            m_nStep = 2;
-            return 0;
+            return AimAction(m_Battle.m_nItem);
         }
         if (Cancelled()) {
             PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = STATE_COMMAND;
-            m_nStep = 0;
+            BackToCommands();
             return 0;
         }
         Draw();
         DrawItemWindow(BackBuffer, kListX, kListY, bag, m_nListTop, m_nListRows, true,
                        ITEM_PRICE_NONE, nullptr, nullptr);
-        if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kListY - 24);
+        DrawDescriptionAbove(bag, row, kListY);
         DrawMenuCursor();
         return 0;
     }
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        StartAction();
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    Draw();
-    DrawPreview();
-    DrawTargetCursor();
-    return 0;
+    return ConfirmTarget();
 }

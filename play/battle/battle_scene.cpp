@@ -13,15 +13,15 @@
 #include "platform/close_request.h"
 #include "platform/sjis.h"
 #include "play/battle/battle_anim.h"
-#include "play/battle/battle_input.h"
 #include "play/battle_rules.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 
 namespace {
 
 using namespace battle_layout;
-using namespace battle_input;
+using namespace menu_keys;
 
 // What the battle loads and releases; the background comes with the land.
 constexpr int32_t BattleSurfaceList[] = {SURF_ALLY_SHEET, SURF_TIMELINE, SURF_EFFECT,

@@ -110,6 +110,17 @@ private:
     int StateAfterAction();
     int StateResult();
 
+    // The skill and item lists and the target every command ends on: the
+    // list opens on row for an action of kind (step 1) and is moved, giving
+    // the row under the cursor; a usable row aims the action, id, at its
+    // target (step 2), where decide starts it and cancel goes back to the
+    // list, or, for the attack, to the commands.
+    void BackToCommands();
+    void OpenActionList(int32_t kind, int32_t row);
+    int32_t MoveActionList(int32_t total);
+    int AimAction(int32_t id);
+    int ConfirmTarget();
+
     void ReadCommands();
     void PlaceCombatants();
     void StartAction();  // acting animation and effect, then state 8
@@ -137,6 +148,10 @@ private:
     // 8-bit modes: palette entries first..last of the display from the
     // working palette.
     void ShowWorkingColours(int32_t first, int32_t last);
+    // One step of a colour cycle (the effect's and the popups' count their
+    // own steps): the cycling blocks rotated, then shown on an 8-bit display
+    // or put into the cell at (x, 0), w x h, of the work surface.
+    void CycleColours(int32_t& step, SurfaceData& work, int32_t x, int32_t w, int32_t h);
     void PlayActionSound();
 
     static const StateTable<BattleScene, kStateCount> kStates;

@@ -12,6 +12,7 @@
 #include "play/camp/camp_input.h"
 #include "play/camp/camp_layout.h"
 #include "play/camp/camp_scene.h"
+#include "play/list_window.h"
 #include "play/party_grid.h"
 
 namespace {
@@ -82,8 +83,7 @@ void CampScene::DrawSkillScreen(const FriendUnit& unit, int32_t top, bool tagFir
     DrawMemberScreen(&unit);
     unit.DrawSkillList(BackBuffer, kSkillListX, kSkillListY, top, m_nListRows);
     const int32_t row = MenuCursor.Current().m_nRow;
-    if (unit.m_vecSkill.InRange(row))
-        unit.m_vecSkill[row].DrawDescription(BackBuffer, 16, kSkillListY - 24);
+    DrawDescriptionAbove(unit.m_vecSkill, row, kSkillListY);
     if (tagFirst) DrawListTag();
     DrawListCursor();
 }

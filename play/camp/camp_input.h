@@ -6,16 +6,18 @@
 #include <string>
 
 #include "engine/input/globals.h"
+#include "play/menu_keys.h"
 
 namespace camp {
 
 constexpr uint16_t kDirections = PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN;
 
-inline uint16_t Direction() { return PadList.At(0).m_wDirection; }
-inline bool MovedVertically() { return (Direction() & (PAD_UP | PAD_DOWN)) != 0; }
-inline bool Decided() { return (PadList.At(0).m_wButtons & 1) != 0; }
-inline bool Cancelled() { return (PadList.At(0).m_wButtons & 2) != 0; }
-inline bool ThirdButtonDown() { return (PadList.At(0).m_wButtons & 4) != 0; }
+using menu_keys::Cancelled;
+using menu_keys::Decided;
+using menu_keys::MovedVertically;
+
+inline uint16_t Direction() { return menu_keys::Pad().m_wDirection; }
+inline bool ThirdButtonDown() { return (menu_keys::Pad().m_wButtons & 4) != 0; }
 
 // The difficulty window's text and the label of the equipment list's empty
 // entry (CP932).

@@ -8,13 +8,36 @@
 #include "play/camp/camp_input.h"
 #include "play/camp/camp_layout.h"
 #include "play/camp/camp_scene.h"
+#include "play/list_window.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 
 void CampScene::RunSkillList(const FriendUnit& unit, int32_t& top, bool tagFirst) {
     const int32_t total = unit.m_vecSkill.Size();
     m_nListRows = std::min(total, kSkillRows);
-    MoveOnList(top, kSkillListX, kSkillListY + 16, m_nListRows, total, tagFirst);
+    MoveOnList(top, kSkillListX, kSkillListY, m_nListRows, total, tagFirst);
+}
+
+int CampScene::PickMember(int32_t row) {
+    MoveOnGrid();
+    if (camp::Decided()) {
+        if (GetPartyUnitAtCursor(MenuCursor.Current())) {
+            PlaySe(SE_DECIDE);
+            m_nSelected = PartyGridIndex(MenuCursor.Current());
+            MenuCursor.PushAt(0, row);
+            m_nStep = 2;
+        } else {
+            PlaySe(SE_REFUSE);
+        }
+        return 0;
+    }
+    if (camp::Cancelled()) {
+        PlaySe(SE_CANCEL);
+        BackToMenu();
+        return 0;
+    }
+    DrawGridScreen(false);
+    return 0;
 }
 
 int CampScene::StateStatus() {
@@ -108,25 +131,7 @@ int CampScene::StateEquip() {
             BeginCommand();
             [[fallthrough]];
         case 1:
-            MoveOnGrid();
-            if (camp::Decided()) {
-                if (GetPartyUnitAtCursor(MenuCursor.Current())) {
-                    PlaySe(SE_DECIDE);
-                    m_nSelected = PartyGridIndex(MenuCursor.Current());
-                    MenuCursor.Push(false);
-                    m_nStep = 2;
-                } else {
-                    PlaySe(SE_REFUSE);
-                }
-                return 0;
-            }
-            if (camp::Cancelled()) {
-                PlaySe(SE_CANCEL);
-                BackToMenu();
-                return 0;
-            }
-            DrawGridScreen(false);
-            return 0;
+            return PickMember(0);
         case 2: {
             FriendUnit* unit = SelectedMember();
             MoveOnMenu(kEquipRowsX, kEquipRowsY, 2);
@@ -163,7 +168,7 @@ int CampScene::StateEquip() {
             FriendUnit* unit = SelectedMember();
             const int32_t total = m_vecChoice.Size();
             m_nListRows = std::min(total, kChoiceRows);
-            MoveOnList(m_nListTop, kChoiceListX, kChoiceListY + 16, m_nListRows, total, false);
+            MoveOnList(m_nListTop, kChoiceListX, kChoiceListY, m_nListRows, total, false);
             const int32_t row = MenuCursor.Current().m_nRow;
             if (camp::Decided()) {
                 const int32_t slot = MenuCursor.Previous()->m_nRow;
@@ -217,27 +222,7 @@ int CampScene::StateLeader() {
 
 int CampScene::StateDismiss() {
     if (m_nStep == 0) BeginCommand();
-    if (m_nStep == 1) {
-        MoveOnGrid();
-        if (camp::Decided()) {
-            if (GetPartyUnitAtCursor(MenuCursor.Current())) {
-                PlaySe(SE_DECIDE);
-                m_nSelected = PartyGridIndex(MenuCursor.Current());
-                MenuCursor.PushAt(0, 1);  // on "もどる"
-                m_nStep = 2;
-            } else {
-                PlaySe(SE_REFUSE);
-            }
-            return 0;
-        }
-        if (camp::Cancelled()) {
-            PlaySe(SE_CANCEL);
-            BackToMenu();
-            return 0;
-        }
-        DrawGridScreen(false);
-        return 0;
-    }
+    if (m_nStep == 1) return PickMember(1);  // on "もどる"
     MoveOnMenu(kDismissMenuX, kDismissMenuY, 2);
     if (camp::Decided()) {
         if (MenuCursor.Current().m_nRow == 0) {
@@ -271,7 +256,7 @@ int CampScene::StateItems() {
     const int32_t total = bag.Size();
     m_nListRows = std::min(total, kItemRows);
     const bool second = m_nStep == 2;
-    MoveOnList(m_nListTop, kItemListX, kItemListY + 16, m_nListRows, total, second);
+    MoveOnList(m_nListTop, kItemListX, kItemListY, m_nListRows, total, second);
     const int32_t row = MenuCursor.Current().m_nRow;
     if (camp::Decided() && total > 0) {
         PlaySe(SE_DECIDE);
@@ -295,7 +280,7 @@ int CampScene::StateItems() {
     DDClear(BackBuffer, 16);
     DrawItemWindow(BackBuffer, kItemListX, kItemListY, bag, m_nListTop, m_nListRows, true,
                    ITEM_PRICE_NONE, nullptr, nullptr);
-    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kItemListY - 24);
+    DrawDescriptionAbove(bag, row, kItemListY);
     DrawMoney(BackBuffer, kMoneyX, kMoneyY);
     if (second) DrawListTag();
     DrawListCursor();

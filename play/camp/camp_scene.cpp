@@ -14,6 +14,7 @@
 #include "platform/close_request.h"
 #include "play/camp/camp_input.h"
 #include "play/camp/camp_layout.h"
+#include "play/list_window.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 
@@ -132,8 +133,7 @@ void CampScene::MoveOnGrid() {
 
 void CampScene::MoveOnList(int32_t& top, int32_t x, int32_t y, int32_t rows, int32_t total,
                            bool tagFollows) {
-    MenuCursor.MoveList(camp::Direction(), true, top, y, 16, x, rows, total, false,
-                        tagFollows ? MenuCursor.Previous() : nullptr);
+    MoveListWindow(top, x, y, rows, total, tagFollows ? MenuCursor.Previous() : nullptr);
     if (camp::MovedVertically()) PlaySe(SE_CURSOR);
 }
 
@@ -236,7 +236,7 @@ int CampScene::StateSave() {
     const int32_t slots = vecSaveSlot.Size();
     m_nListRows = std::min(slots, kSaveRows);
     if (m_nStep == 1) {
-        MoveOnList(m_nListTop, kSaveListX, kSaveListY + 16, m_nListRows, slots, false);
+        MoveOnList(m_nListTop, kSaveListX, kSaveListY, m_nListRows, slots, false);
         if (camp::Decided() && slots > 0) {
             PlaySe(SE_DECIDE);
             MenuCursor.PushAt(0, 1);  // on "もどる"

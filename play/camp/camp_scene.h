@@ -63,12 +63,16 @@ private:
     void BackToStep(int32_t step, int mode = 1);
     // The cursor on the party grid; the cursor-move sound on any move.
     void MoveOnGrid();
-    // A scrolling list of rows from y, 16 pixels apart, at x.
+    // A list window at (x, y) (play/list_window.h), the cursor-move sound
+    // on a vertical move; with tagFollows the first pick's tag follows.
     void MoveOnList(int32_t& top, int32_t x, int32_t y, int32_t rows, int32_t total,
                     bool tagFollows);
     // A menu of rows at (x, y), 16 pixels apart.
     void MoveOnMenu(int32_t x, int32_t y, int32_t rows);
 
+    // Step 1 of a command on one party member: the grid, where decide on a
+    // member picks it (m_nSelected) and opens step 2 with its cursor on row.
+    int PickMember(int32_t row);
     // The cursor on the skill list of unit (party order and hire or revive),
     // top its first visible row; with tagFirst the first pick's tag follows.
     void RunSkillList(const FriendUnit& unit, int32_t& top, bool tagFirst);

@@ -12,6 +12,7 @@
 #include "engine/util/log.h"
 #include "engine/util/thread.h"
 #include "play/command_effects.h"
+#include "play/menu_keys.h"
 #include "play/scene_manager.h"
 #include "play/shop.h"
 #include "play/stage/event_command_rules.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-bool Decided() { return (PadList.At(0).m_wButtons & 1) != 0; }
+using menu_keys::Decided;
 
 void PostToGameThread(int32_t type, int32_t a, std::string name = {}) {
     SceneMgr.Host().EventThread().PostRequest(type, a, 0, std::move(name));

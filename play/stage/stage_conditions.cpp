@@ -7,18 +7,15 @@
 
 #include "data/globals.h"
 #include "engine/input/globals.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
 
 namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 constexpr int32_t kConditionRows = 18;
 
@@ -65,6 +62,16 @@ void StageScene::CursorToCondition(const StageCondition& cond) {
     }
 }
 
+void StageScene::OpenMenuEntry(int32_t state, bool conditions) {
+    if (conditions) {
+        m_nSavedState = m_nState;
+        m_nSavedStep = m_nStep;
+    }
+    m_nState = state;
+    m_nStep = 0;
+    MenuCursor.Push(false);
+}
+
 int StageScene::StateConditions() {
     switch (m_nStep) {
         case 0:
@@ -99,11 +106,7 @@ int StageScene::StateConditions() {
                     return 0;
                 }
             } else if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nState = m_nSavedState;
-                m_nStep = m_nSavedStep;
-                return 0;
+                return CancelTo(m_nSavedState, m_nSavedStep);
             }
             DrawMap();
             DrawUnits();
@@ -112,36 +115,18 @@ int StageScene::StateConditions() {
             return 0;
         }
         case 2:
-            if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nStep = 3;
-                return 0;
-            }
-            MoveSkillList(*m_lpUnit);
-            DrawSkillListScreen(*m_lpUnit);
-            return 0;
+            return LookAtSkillList(3);
         default: {
             m_lpUnit = MapCursorStep(Pad());
             if (Decided()) {
                 PlaySe(SE_DECIDE);
-                if (IsUnitPresent(m_lpUnit)) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(false);
-                    m_nStep = 2;
-                    return 0;
-                }
+                if (OpenSkillList()) return 0;
             } else if (Cancelled()) {
-                PlaySe(SE_CANCEL);
-                MenuCursor.Pop(1);
-                m_nStep = 1;
-                return 0;
+                return CancelTo(m_nState, 1);
             }
-            DrawMap();
             const StageCondition* cond = m_lpChosenCondition;
-            if (cond && cond->m_nGroupOld != 0)
-                DrawPositionOverlay(Stage.m_vecPosGroup[cond->m_nGroupOld].m_vecPoint);
-            DrawUnits();
+            DrawMapWithSquares(
+                cond && cond->m_nGroupOld != 0 ? &Stage.m_vecPosGroup[cond->m_nGroupOld] : nullptr);
             DrawCursorAndPanels(m_lpUnit, Pad());
             return 0;
         }

@@ -125,6 +125,12 @@ void StageScene::DrawPositionOverlay(const CheckedVector<GridPoint>& points) {
     }
 }
 
+void StageScene::DrawMapWithSquares(const PosGroup* squares) {
+    DrawMap();
+    if (squares) DrawPositionOverlay(squares->m_vecPoint);
+    DrawUnits();
+}
+
 void StageScene::DrawDeployMenu() {
     Frame(kPrepMenu.x, kPrepMenu.y, 144, m_nPrepCount * 16);
     for (int32_t i = 0; i < m_nPrepCount; ++i)

@@ -13,18 +13,17 @@
 #include "platform/close_request.h"
 #include "platform/sjis.h"
 #include "play/command_effects.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_ranges.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
 
 namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
 
 constexpr int32_t kEnemyStepFrames = 12;  // at 60 frames per second
 constexpr int32_t kClearEffect = 240;

@@ -11,149 +11,113 @@
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
 #include "play/battle_rules.h"
+#include "play/list_window.h"
+#include "play/menu_keys.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 #include "play/stage/map_heal.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
 
 namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 constexpr int32_t kHealItemRows = 10;
 constexpr int32_t kBagRows = 20;
 
 }  // namespace
 
+// --- the item bag's list, of the heals and of the map menu ---
+
+void StageScene::MoveBagList(const Point& at, int32_t maxRows) {
+    const int32_t total = Play.m_vecItemBag.Size();
+    m_nListRows = std::min(total, maxRows);
+    MoveListWindow(m_nListTop, at.x, at.y, m_nListRows, total);
+}
+
+void StageScene::DrawBagList(const Point& at) {
+    const ItemSlotList& bag = Play.m_vecItemBag;
+    DrawItemWindow(BackBuffer, at.x, at.y, bag, m_nListTop, m_nListRows, true, 0, nullptr, nullptr);
+    const int32_t row = MenuCursor.Current().m_nRow;
+    DrawDescriptionAbove(bag, row, at.y);
+}
+
 // --- states 14 and 15: heals on the map ---
 
-int StageScene::StateSkill() {
-    if (m_nStep == 0) {
-        const int32_t slot = m_lpUnit->FindSkillSlotByKind(SKILL_HEAL);
-        MenuCursor.Current() = CursorEntry{};
-        MenuCursor.Current().m_nRow = slot;
-        m_nListTop = slot;
-        m_nStep = 1;
-        return 0;
+int StageScene::OpenHealList(int32_t row) {
+    MenuCursor.Current() = CursorEntry{};
+    MenuCursor.Current().m_nRow = row;
+    m_nListTop = row;
+    m_nStep = 1;
+    return 0;
+}
+
+int StageScene::AimHeal(int32_t& chosenRow, int32_t row) {
+    PlaySe(SE_DECIDE);
+    chosenRow = row;
+    CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
+    MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
+    SetViewFromCursor(MenuCursor.Current());
+    m_nStep = 3;
+    return 0;
+}
+
+int StageScene::HealTargetStep(HealUse heal, int32_t row) {
+    m_lpTarget = MapCursorStep(Pad());
+    if (Decided()) {
+        if (TargetInReach() && heal(m_lpTarget, *m_lpUnit, row, m_vecGroupOn)) {
+            PlaySe(SE_HEAL);
+            m_nState = 13;
+            m_nStep = 0;
+            return 0;
+        }
+        PlaySe(SE_REFUSE);
+    } else if (Cancelled()) {
+        return CancelTo(m_nState, 1);
     }
+    DrawAim();
+    return 0;
+}
+
+int StageScene::StateSkill() {
+    if (m_nStep == 0) return OpenHealList(m_lpUnit->FindSkillSlotByKind(SKILL_HEAL));
     if (m_nStep == 1) {
         MoveSkillList(*m_lpUnit);
         if (Decided()) {
             const int32_t row = MenuCursor.Current().m_nRow;
-            if (CanUseHealSkill(*m_lpUnit, row)) {
-                PlaySe(SE_DECIDE);
-                m_nSkillRow = row;
-                CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
-                MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
-                SetViewFromCursor(MenuCursor.Current());
-                m_nStep = 3;
-                return 0;
-            }
+            if (CanUseHealSkill(*m_lpUnit, row)) return AimHeal(m_nSkillRow, row);
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 10;
-            m_nStep = 2;
-            return 0;
+            return CancelTo(10, 2);
         }
         DrawSkillListScreen(*m_lpUnit);
         return 0;
     }
-    m_lpTarget = MapCursorStep(Pad());
-    if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) &&
-            UseHealSkill(m_lpTarget, *m_lpUnit, m_nSkillRow, m_vecGroupOn)) {
-            PlaySe(SE_HEAL);
-            m_nState = 13;
-            m_nStep = 0;
-            return 0;
-        }
-        PlaySe(SE_REFUSE);
-    } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
-    return 0;
+    return HealTargetStep(UseHealSkill, m_nSkillRow);
 }
 
 int StageScene::StateItem() {
     ItemSlotList& bag = Play.m_vecItemBag;
-    if (m_nStep == 0) {
-        const int32_t row = Play.FindItemOfKind(ITEM_MEDICINE);
-        MenuCursor.Current() = CursorEntry{};
-        MenuCursor.Current().m_nRow = row;
-        m_nListTop = row;
-        m_nStep = 1;
-        return 0;
-    }
+    if (m_nStep == 0) return OpenHealList(Play.FindItemOfKind(ITEM_MEDICINE));
     if (m_nStep == 1) {
-        m_nListRows = std::min(bag.Size(), kHealItemRows);
-        MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kHealItems.y + 16, 16, kHealItems.x,
-                            m_nListRows, bag.Size(), false, nullptr);
+        MoveBagList(kHealItems, kHealItemRows);
         const int32_t row = MenuCursor.Current().m_nRow;
         if (Decided()) {
-            if (CanUseItem(bag[row])) {
-                PlaySe(SE_DECIDE);
-                m_nItemRow = row;
-                CalcReach(*m_lpUnit, m_lpUnit->m_nX, m_lpUnit->m_nY, true);
-                MenuCursor.PushAt(m_lpUnit->m_nX, m_lpUnit->m_nY);
-                SetViewFromCursor(MenuCursor.Current());
-                m_nStep = 3;
-                return 0;
-            }
+            if (CanUseItem(bag[row])) return AimHeal(m_nItemRow, row);
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 10;
-            m_nStep = 2;
-            return 0;
+            return CancelTo(10, 2);
         }
         DrawMap();
         DrawUnits();
         DrawStatusOf(m_lpUnit);
-        DrawItemWindow(BackBuffer, kHealItems.x, kHealItems.y, bag, m_nListTop, m_nListRows, true, 0,
-                       nullptr, nullptr);
-        if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kHealItems.y - 24);
+        DrawBagList(kHealItems);
         DrawHandAtCursor();
         return 0;
     }
-    m_lpTarget = MapCursorStep(Pad());
-    if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) &&
-            UseHealItem(m_lpTarget, *m_lpUnit, m_nItemRow, m_vecGroupOn)) {
-            PlaySe(SE_HEAL);
-            m_nState = 13;
-            m_nStep = 0;
-            return 0;
-        }
-        PlaySe(SE_REFUSE);
-    } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
-    return 0;
+    return HealTargetStep(UseHealItem, m_nItemRow);
 }
 
 // --- states 16 to 20: the map menu and its entries ---
@@ -168,21 +132,11 @@ int StageScene::StateMapMenu() {
     if (Decided()) {
         PlaySe(SE_DECIDE);
         const int32_t id = m_anMapMenuIds[static_cast<size_t>(MenuCursor.Current().m_nRow)];
-        if (id == 1) {
-            m_nSavedState = m_nState;
-            m_nSavedStep = m_nStep;
-        }
-        m_nState = id + 17;
-        m_nStep = 0;
-        MenuCursor.Push(false);
+        OpenMenuEntry(id + 17, id == 1);
         return 0;
     }
     if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 9;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(9, 0);
     }
     DrawMap();
     DrawUnits();
@@ -205,30 +159,20 @@ int StageScene::StateSearch() {
 }
 
 int StageScene::StatePartyItems() {
-    ItemSlotList& bag = Play.m_vecItemBag;
     if (m_nStep == 0) {
         m_nListTop = 0;
         MenuCursor.Current() = CursorEntry{};
         m_nStep = 1;
         return 0;
     }
-    m_nListRows = std::min(bag.Size(), kBagRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kBagItems.y + 16, 16, kBagItems.x,
-                        m_nListRows, bag.Size(), false, nullptr);
+    MoveBagList(kBagItems, kBagRows);
     if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(16, 0);
     }
     DrawMap();
     DrawUnits();
     DrawMoney(BackBuffer, kMoney.x, kMoney.y);
-    DrawItemWindow(BackBuffer, kBagItems.x, kBagItems.y, bag, m_nListTop, m_nListRows, true, 0,
-                   nullptr, nullptr);
-    const int32_t row = MenuCursor.Current().m_nRow;
-    if (bag.InRange(row)) bag[row].DrawDescription(BackBuffer, 16, kBagItems.y - 24);
+    DrawBagList(kBagItems);
     DrawHandAtCursor();
     return 0;
 }
@@ -240,31 +184,11 @@ int StageScene::StateTurnEnd() {
         return 0;
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kChoice.x, kChoice.y, 0, 16, 1, 2);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            if (EndTurn(0)) return 0;
-            if (RunTurnStartEvents(1)) return 0;
-            MenuCursor.Reset();
-            m_nState = 22;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 16;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("ターンエンド\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("ターンエンド\nやっぱりやめる", 16)) return 0;
+    if (EndTurn(0)) return 0;
+    if (RunTurnStartEvents(1)) return 0;
+    MenuCursor.Reset();
+    m_nState = 22;
+    m_nStep = 0;
     return 0;
 }

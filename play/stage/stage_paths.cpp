@@ -13,15 +13,6 @@ namespace {
 
 constexpr int32_t kSearchStart = 999999;
 
-void Zero(std::vector<int32_t>& grid, size_t cells) {
-    if (grid.size() != cells)
-        grid.assign(cells, 0);
-    else
-        std::fill(grid.begin(), grid.end(), 0);
-}
-
-size_t At(const StageBoard& b, int32_t x, int32_t y) { return static_cast<size_t>(b.Index(x, y)); }
-
 int32_t StepCost(const StageBoard& b, const Mover& m, int32_t x, int32_t y) {
     return m.flat ? 1 : b.CostAt(x, y);
 }
@@ -33,7 +24,7 @@ bool Limited(const Mover& m, bool noStepLimit) { return !m.flat && !noStepLimit;
 // (gx, gy), or -1. path holds the walk's values.
 int32_t SearchGoal(const StageBoard& b, const Mover& m, bool limited, int32_t sx, int32_t sy,
                    int32_t gx, int32_t gy, std::vector<int32_t>& path) {
-    Zero(path, b.Cells());
+    ZeroGrid(path, b.Cells());
     auto admit = [&](int32_t x, int32_t y) { return !b.BlockedAt(x, y); };
     auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
         const int32_t cost = StepCost(b, m, nx, ny);
@@ -48,7 +39,7 @@ int32_t SearchGoal(const StageBoard& b, const Mover& m, bool limited, int32_t sx
 // limit, each holding the most points left plus 1.
 void FloodRegion(const StageBoard& b, const Mover& m, int32_t gx, int32_t gy,
                  std::vector<int32_t>& approach) {
-    Zero(approach, b.Cells());
+    ZeroGrid(approach, b.Cells());
     auto admit = [&](int32_t x, int32_t y) { return !b.BlockedAt(x, y); };
     auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
         const int32_t cost = b.CostAt(nx, ny);
@@ -63,11 +54,11 @@ void FloodRegion(const StageBoard& b, const Mover& m, int32_t gx, int32_t gy,
 std::optional<GridPoint> FindApproachCell(const StageBoard& b, int32_t sx, int32_t sy,
                                           const std::vector<int32_t>& approach,
                                           std::vector<int32_t>& seen) {
-    Zero(seen, b.Cells());
+    ZeroGrid(seen, b.Cells());
     int32_t bestDistance = kSearchStart, bestValue = kSearchStart;
     std::optional<GridPoint> best;
     auto enter = [&](int32_t x, int32_t y, int32_t r) {
-        const size_t c = At(b, x, y);
+        const size_t c = CellOf(b, x, y);
         if (seen[c]) return Visit::Stop;
         seen[c] = 1;
         if (r < 0) return Visit::Stop;
@@ -130,7 +121,7 @@ PathCost CalcPathCost(const StageBoard& board, const Mover& mover, bool noStepLi
 void CalcPathField(const StageBoard& board, const Mover& mover, bool noStepLimit, int32_t ux,
                    int32_t uy, int32_t gx, int32_t gy, std::vector<int32_t>& path) {
     if (!board.Inside(ux, uy)) return;
-    Zero(path, board.Cells());
+    ZeroGrid(path, board.Cells());
     const bool limited = Limited(mover, noStepLimit);
     auto admit = [&](int32_t x, int32_t y) { return !board.BlockedAt(x, y); };
     auto step = [&](int32_t, int32_t, int32_t nx, int32_t ny) -> std::optional<int32_t> {
@@ -156,7 +147,7 @@ std::optional<GridPoint> FindDestination(const StageBoard& board, const Mover& m
     std::vector<int32_t> walked(board.Cells(), 0);
     auto crossed = [&](size_t c) { return board.unit[c] && board.unit[c] != mover.unit; };
     auto enter = [&](int32_t x, int32_t y, int32_t r) {
-        const size_t c = At(board, x, y);
+        const size_t c = CellOf(board, x, y);
         if (moveGrid[c] <= 0 || int64_t{r} + 1 < moveGrid[c]) return Visit::Stop;
         if (walked[c] == r + 1) return Visit::Stop;
         walked[c] = r + 1;
@@ -174,7 +165,7 @@ std::optional<GridPoint> FindDestination(const StageBoard& board, const Mover& m
     auto step = [&](int32_t x, int32_t y, int32_t nx, int32_t ny, int32_t r) -> std::optional<int32_t> {
         const int32_t cost = StepCost(board, mover, nx, ny);
         if (!mover.flat && cost > mover.move) return std::nullopt;
-        if (nx == gx && ny == gy && crossed(At(board, x, y))) return std::nullopt;
+        if (nx == gx && ny == gy && crossed(CellOf(board, x, y))) return std::nullopt;
         return wrap::Sub(r, cost);
     };
     WalkDepthFirst(board, ux, uy, mover.move, enter, step);

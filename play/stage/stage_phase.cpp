@@ -10,18 +10,16 @@
 #include "data/globals.h"
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
+#include "play/list_window.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
 
 namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 constexpr int32_t kSkillRows = 10;
 
@@ -38,8 +36,7 @@ void StageScene::MoveSkillList(const Unit& u) {
     const int32_t top = kSkillList.y + CommentLines(u) * 16;
     const int32_t slots = u.m_vecSkill.Size();
     m_nListRows = std::min(slots, kSkillRows);
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, top + 16, 16, kSkillList.x,
-                        m_nListRows, slots, false, nullptr);
+    MoveListWindow(m_nListTop, kSkillList.x, top, m_nListRows, slots);
     if (MovedVertically()) PlaySe(SE_CURSOR);
 }
 
@@ -50,8 +47,25 @@ void StageScene::DrawSkillListScreen(const Unit& u) {
     DrawStatusOf(&u);
     u.DrawSkillList(BackBuffer, kSkillList.x, top, m_nListTop, m_nListRows);
     const int32_t row = MenuCursor.Current().m_nRow;
-    if (u.m_vecSkill.InRange(row)) u.m_vecSkill[row].DrawDescription(BackBuffer, 16, top - 24);
+    DrawDescriptionAbove(u.m_vecSkill, row, top);
     DrawHandAtCursor();
+}
+
+bool StageScene::OpenSkillList() {
+    if (!IsUnitPresent(m_lpUnit)) return false;
+    m_nListTop = 0;
+    MenuCursor.Push(false);
+    m_nStep = 2;
+    return true;
+}
+
+int StageScene::LookAtSkillList(int32_t stepOnCancel) {
+    if (Cancelled()) {
+        return CancelTo(m_nState, stepOnCancel);
+    }
+    MoveSkillList(*m_lpUnit);
+    DrawSkillListScreen(*m_lpUnit);
+    return 0;
 }
 
 // --- state 9: the map cursor ---
@@ -62,17 +76,7 @@ int StageScene::StatePlayerPhase() {
         CursorToView();
         m_nStep = 1;
     }
-    if (m_nStep == 2) {
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nStep = 1;
-            return 0;
-        }
-        MoveSkillList(*m_lpUnit);
-        DrawSkillListScreen(*m_lpUnit);
-        return 0;
-    }
+    if (m_nStep == 2) return LookAtSkillList(1);
     if (m_nStep == 3) {
         if (Cancelled()) {
             PlaySe(SE_CANCEL);
@@ -80,11 +84,7 @@ int StageScene::StatePlayerPhase() {
             m_nStep = 1;
             return 0;
         }
-        DrawMap();
-        DrawUnits();
-        DrawRangeGrid(m_vecMoveGrid);
-        DrawLandInfo(Pad());
-        DrawMapCursor();
+        DrawMoveRange();
         return 0;
     }
     m_lpUnit = MapCursorStep(Pad());
@@ -114,12 +114,7 @@ int StageScene::StatePlayerPhase() {
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
         PlaySe(SE_DECIDE);
-        if (IsUnitPresent(m_lpUnit)) {
-            m_nListTop = 0;
-            MenuCursor.Push(false);
-            m_nStep = 2;
-            return 0;
-        }
+        if (OpenSkillList()) return 0;
     }
     DrawMap();
     DrawUnits();
@@ -128,6 +123,14 @@ int StageScene::StatePlayerPhase() {
 }
 
 // --- state 10: move, then the unit command menu ---
+
+void StageScene::DrawMoveRange() {
+    DrawMap();
+    DrawUnits();
+    DrawRangeGrid(m_vecMoveGrid);
+    DrawLandInfo(Pad());
+    DrawMapCursor();
+}
 
 int StageScene::StateMove() {
     if (m_nStep == 0) {
@@ -149,17 +152,9 @@ int StageScene::StateMove() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 9;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(9, 0);
         }
-        DrawMap();
-        DrawUnits();
-        DrawRangeGrid(m_vecMoveGrid);
-        DrawLandInfo(Pad());
-        DrawMapCursor();
+        DrawMoveRange();
         return 0;
     }
     // An empty menu answers only cancel.
@@ -203,6 +198,18 @@ int StageScene::StateSpecialCommand() {
 
 // --- state 12: the opponent of a fight ---
 
+bool StageScene::TargetInReach() const {
+    const CursorEntry& c = MenuCursor.Current();
+    return m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow);
+}
+
+void StageScene::DrawAim() {
+    DrawMap();
+    DrawUnits();
+    DrawRangeGrid(m_vecReachGrid);
+    DrawCursorAndPanels(m_lpTarget, Pad());
+}
+
 int StageScene::StateFight() {
     if (m_nStep == 0) {
         MenuCursor.Current() = CursorEntry{};
@@ -213,8 +220,7 @@ int StageScene::StateFight() {
     }
     m_lpTarget = MapCursorStep(Pad());
     if (Decided()) {
-        const CursorEntry& c = MenuCursor.Current();
-        if (m_lpTarget && IsInGrid(m_vecReachGrid, c.m_nCol, c.m_nRow) && IsOpponent(m_lpTarget, m_lpUnit)) {
+        if (TargetInReach() && IsOpponent(m_lpTarget, m_lpUnit)) {
             PlaySe(SE_DECIDE);
             m_lpBattleAlly = m_lpUnit;
             m_lpBattleEnemy = m_lpTarget;
@@ -225,16 +231,9 @@ int StageScene::StateFight() {
         }
         PlaySe(SE_REFUSE);
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 10;
-        m_nStep = 2;
-        return 0;
+        return CancelTo(10, 2);
     }
-    DrawMap();
-    DrawUnits();
-    DrawRangeGrid(m_vecReachGrid);
-    DrawCursorAndPanels(m_lpTarget, Pad());
+    DrawAim();
     return 0;
 }
 

@@ -11,27 +11,46 @@
 #include "engine/draw/draw_state.h"
 #include "engine/input/globals.h"
 #include "platform/sjis.h"
+#include "play/menu_keys.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "play/stage/stage_layout.h"
 #include "play/stage/stage_scene.h"
 
+using namespace menu_keys;
 using namespace stage_layout;
-
-namespace {
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
-bool Moved() { return Pad().m_wDirection != 0; }
-
-}  // namespace
 
 Unit* StageScene::MapCursorStep(const PadState& pad) {
     if (MoveCursor(pad)) PlaySe(SE_CURSOR);
     return GetUnitAtCursor();
+}
+
+int StageScene::CancelTo(int32_t state, int32_t step) {
+    PlaySe(SE_CANCEL);
+    MenuCursor.Pop(1);
+    m_nState = state;
+    m_nStep = step;
+    return 0;
+}
+
+bool StageScene::ConfirmChoice(const char* utf8Text, int32_t stateOnNo) {
+    if (Decided()) {
+        PlaySe(SE_DECIDE);
+        if (MenuCursor.Current().m_nRow == 0) return true;
+    } else if (Cancelled()) {
+        PlaySe(SE_CANCEL);
+    } else {
+        DrawMap();
+        DrawUnits();
+        DrawCentredChoice(utf8Text);
+        DrawHandAtCursor();
+        return false;
+    }
+    MenuCursor.Pop(1);
+    m_nState = stateOnNo;
+    m_nStep = 0;
+    return false;
 }
 
 int StageScene::StatePrepMenu() {
@@ -41,13 +60,7 @@ int StageScene::StatePrepMenu() {
     if (Decided()) {
         PlaySe(SE_DECIDE);
         const int32_t id = m_anPrepIds[static_cast<size_t>(MenuCursor.Current().m_nRow)];
-        if (id == 4) {
-            m_nSavedState = m_nState;
-            m_nSavedStep = m_nStep;
-        }
-        m_nState = id + 2;
-        m_nStep = 0;
-        MenuCursor.Push(false);
+        OpenMenuEntry(id + 2, id == 4);
         return 0;
     }
     DrawMap();
@@ -60,7 +73,6 @@ int StageScene::StatePrepMenu() {
 }
 
 int StageScene::StateDeploy() {
-    const PosGroup* squares = DeployGroup();
     if (m_nStep == 0) {
         MenuCursor.Current() = CursorEntry{};
         m_nStep = 1;
@@ -81,11 +93,7 @@ int StageScene::StateDeploy() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 1;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(1, 0);
         }
         DrawMap();
         DrawUnits();
@@ -101,14 +109,9 @@ int StageScene::StateDeploy() {
     if (Decided()) {
         PlaySe(DeployUnitAtCursor(m_lpPicked) ? SE_DECIDE : SE_REFUSE);
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 0;
+        return CancelTo(m_nState, 1);
     }
-    DrawMap();
-    if (squares) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
     return 0;
 }
@@ -134,11 +137,7 @@ int StageScene::StateSwap() {
             }
             PlaySe(SE_REFUSE);
         } else if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nState = 1;
-            m_nStep = 0;
-            return 0;
+            return CancelTo(1, 0);
         }
     } else {
         if (Decided()) {
@@ -162,9 +161,7 @@ int StageScene::StateSwap() {
             return 0;
         }
     }
-    DrawMap();
-    if (const PosGroup* squares = DeployGroup()) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     if (m_nStep == 2) {
         const CursorEntry* first = MenuCursor.Previous();
         DDBlt(BackBuffer, (first->m_nCol - m_nViewX) * kCell, (first->m_nRow - m_nViewY) * kCell, kCell,
@@ -190,15 +187,9 @@ int StageScene::StateRemove() {
             PlaySe(SE_REFUSE);
         }
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(1, 0);
     }
-    DrawMap();
-    if (const PosGroup* squares = DeployGroup()) DrawPositionOverlay(squares->m_vecPoint);
-    DrawUnits();
+    DrawMapWithSquares(DeployGroup());
     DrawCursorAndPanels(m_lpUnit, Pad());
     return 0;
 }
@@ -209,32 +200,13 @@ int StageScene::StateViewMap() {
         m_nStep = 1;
         return 0;
     }
-    if (m_nStep == 2) {
-        if (Cancelled()) {
-            PlaySe(SE_CANCEL);
-            MenuCursor.Pop(1);
-            m_nStep = 1;
-            return 0;
-        }
-        MoveSkillList(*m_lpUnit);
-        DrawSkillListScreen(*m_lpUnit);
-        return 0;
-    }
+    if (m_nStep == 2) return LookAtSkillList(1);
     m_lpUnit = MapCursorStep(Pad());
     if (Decided()) {
         PlaySe(SE_DECIDE);
-        if (IsUnitPresent(m_lpUnit)) {
-            m_nListTop = 0;
-            MenuCursor.Push(false);
-            m_nStep = 2;
-            return 0;
-        }
+        if (OpenSkillList()) return 0;
     } else if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
+        return CancelTo(1, 0);
     }
     DrawMap();
     DrawUnits();
@@ -268,34 +240,14 @@ int StageScene::StateStart() {
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kStartChoice.x, kStartChoice.y, 0, 16, 1, 2);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            m_vecAllies.clear();
-            for (int32_t i = 0; i < PARTY_SLOTS && i < vecParty.Size(); ++i)
-                if (vecParty[i].m_bOnMap) m_vecAllies.push_back(&vecParty[i]);
-            LinkEventHolders();
-            if (RunTurnStartEvents(0)) return 0;
-            m_nState = 9;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("こうりゃくかいし\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("こうりゃくかいし\nやっぱりやめる", 1)) return 0;
+    m_vecAllies.clear();
+    for (int32_t i = 0; i < PARTY_SLOTS && i < vecParty.Size(); ++i)
+        if (vecParty[i].m_bOnMap) m_vecAllies.push_back(&vecParty[i]);
+    LinkEventHolders();
+    if (RunTurnStartEvents(0)) return 0;
+    m_nState = 9;
+    m_nStep = 0;
     return 0;
 }
 
@@ -306,30 +258,10 @@ int StageScene::StateGoBack() {
         return 0;
     }
     MenuCursor.MoveGrid(Pad().m_wDirection, kChoice.x, kChoice.y, 0, 16, 1, 2);
-    if (Decided()) {
-        PlaySe(SE_DECIDE);
-        if (MenuCursor.Current().m_nRow == 0) {
-            Play.m_bRetreated = 1;
-            SceneMgr.m_nNextScene = SCENE_WORLDMAP;
-            m_nState = 29;
-            m_nStep = 0;
-            return 0;
-        }
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    if (Cancelled()) {
-        PlaySe(SE_CANCEL);
-        MenuCursor.Pop(1);
-        m_nState = 1;
-        m_nStep = 0;
-        return 0;
-    }
-    DrawMap();
-    DrawUnits();
-    DrawCentredChoice("ひきかえす\nやっぱりやめる");
-    DrawHandAtCursor();
+    if (!ConfirmChoice("ひきかえす\nやっぱりやめる", 1)) return 0;
+    Play.m_bRetreated = 1;
+    SceneMgr.m_nNextScene = SCENE_WORLDMAP;
+    m_nState = 29;
+    m_nStep = 0;
     return 0;
 }

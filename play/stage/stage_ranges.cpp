@@ -7,26 +7,13 @@
 #include "engine/util/game_math.h"
 #include "play/stage/stage_search.h"
 
-namespace {
-
-void Zero(std::vector<int32_t>& grid, size_t cells) {
-    if (grid.size() != cells)
-        grid.assign(cells, 0);
-    else
-        std::fill(grid.begin(), grid.end(), 0);
-}
-
-size_t At(const StageBoard& b, int32_t x, int32_t y) { return static_cast<size_t>(b.Index(x, y)); }
-
-}  // namespace
-
 void CalcMoveRange(const StageBoard& board, const Mover& mover, int32_t x, int32_t y,
                    std::vector<int32_t>& grid) {
     if (!board.Inside(x, y)) return;
-    Zero(grid, board.Cells());
+    ZeroGrid(grid, board.Cells());
     // Impassable land and a present unit of the other side stop the walk.
     auto admit = [&](int32_t cx, int32_t cy) {
-        const size_t c = At(board, cx, cy);
+        const size_t c = CellOf(board, cx, cy);
         const Unit* there = board.unit[c];
         return !board.impassable[c] && !(there && there->m_nSide != mover.side);
     };
@@ -39,16 +26,16 @@ void CalcMoveRange(const StageBoard& board, const Mover& mover, int32_t x, int32
 void CalcAttackRange(const StageBoard& board, const Mover& mover, int32_t x, int32_t y,
                      const std::vector<int32_t>& moveGrid, std::vector<int32_t>& grid) {
     if (!board.Inside(x, y)) return;
-    Zero(grid, board.Cells());
+    ZeroGrid(grid, board.Cells());
     if (moveGrid.size() < board.Cells()) return;
     // The best budget each cell was reached with, plus one: a cell is walked
     // from again only with more left (the marks do not depend on the order).
     std::vector<int32_t> best(board.Cells(), 0);
     auto mark = [&](int32_t nx, int32_t ny) {
-        if (board.Inside(nx, ny)) grid[At(board, nx, ny)] = 1;
+        if (board.Inside(nx, ny)) grid[CellOf(board, nx, ny)] = 1;
     };
     auto enter = [&](int32_t cx, int32_t cy, int32_t r) {
-        const size_t c = At(board, cx, cy);
+        const size_t c = CellOf(board, cx, cy);
         if (r < 0 || moveGrid[c] < 1 || wrap::Add(r, 1) <= best[c]) return Visit::Stop;
         best[c] = wrap::Add(r, 1);
         const Unit* there = board.unit[c];
@@ -69,14 +56,12 @@ void CalcAttackRange(const StageBoard& board, const Mover& mover, int32_t x, int
 int CalcReach(const StageBoard& board, int32_t x, int32_t y, bool keepCentre,
               std::vector<int32_t>& grid) {
     if (!board.Inside(x, y)) return 0;
-    Zero(grid, board.Cells());
-    grid[At(board, x, y)] = 2;
-    static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-    static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
+    ZeroGrid(grid, board.Cells());
+    grid[CellOf(board, x, y)] = 2;
     for (int d = 0; d < 4; ++d) {
-        if (board.Inside(x + kDx[d], y + kDy[d])) grid[At(board, x + kDx[d], y + kDy[d])] = 1;
+        if (board.Inside(x + kNeighbourDx[d], y + kNeighbourDy[d])) grid[CellOf(board, x + kNeighbourDx[d], y + kNeighbourDy[d])] = 1;
     }
-    if (!keepCentre) grid[At(board, x, y)] = 0;
+    if (!keepCentre) grid[CellOf(board, x, y)] = 0;
     return 1;
 }
 
@@ -88,19 +73,17 @@ constexpr int32_t kFreeSearchStart = 999999;
 int64_t FreeCellDistance(const StageBoard& board, int32_t x, int32_t y) {
     std::vector<int64_t> dist(board.Cells(), -1);
     std::deque<std::pair<int32_t, int32_t>> queue;
-    dist[At(board, x, y)] = 0;
+    dist[CellOf(board, x, y)] = 0;
     queue.emplace_back(x, y);
-    static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-    static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
     while (!queue.empty()) {
         const auto [cx, cy] = queue.front();
         queue.pop_front();
-        const int64_t d = dist[At(board, cx, cy)];
+        const int64_t d = dist[CellOf(board, cx, cy)];
         if (!board.UnitAt(cx, cy)) return d;
         for (int k = 0; k < 4; ++k) {
-            const int32_t nx = cx + kDx[k], ny = cy + kDy[k];
-            if (!board.Inside(nx, ny) || dist[At(board, nx, ny)] >= 0) continue;
-            dist[At(board, nx, ny)] = d + 1;
+            const int32_t nx = cx + kNeighbourDx[k], ny = cy + kNeighbourDy[k];
+            if (!board.Inside(nx, ny) || dist[CellOf(board, nx, ny)] >= 0) continue;
+            dist[CellOf(board, nx, ny)] = d + 1;
             queue.emplace_back(nx, ny);
         }
     }
@@ -112,7 +95,7 @@ int64_t FreeCellDistance(const StageBoard& board, int32_t x, int32_t y) {
 std::optional<GridPoint> FindNearestFreeCell(const StageBoard& board, int32_t x, int32_t y,
                                              std::vector<int32_t>& freeGrid) {
     if (!board.Inside(x, y)) return std::nullopt;
-    Zero(freeGrid, board.Cells());
+    ZeroGrid(freeGrid, board.Cells());
     // The value the nearest free cell gets when a shortest path reaches it:
     // once the walk has found a cell with it, nothing can replace that cell
     // (a replacement needs a greater value), so the walk ends there.
@@ -122,7 +105,7 @@ std::optional<GridPoint> FindNearestFreeCell(const StageBoard& board, int32_t x,
     int32_t bestValue = -1;
     GridPoint best{-1, -1};
     auto enter = [&](int32_t cx, int32_t cy, int32_t r) {
-        const size_t c = At(board, cx, cy);
+        const size_t c = CellOf(board, cx, cy);
         if (r < freeGrid[c]) return Visit::Stop;
         freeGrid[c] = r + 1;
         if (!board.unit[c] && freeGrid[c] > bestValue) {

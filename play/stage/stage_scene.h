@@ -32,6 +32,9 @@
 
 struct PadState;
 struct CursorEntry;
+namespace stage_layout {
+struct Point;
+}
 
 class StageScene final : public Scene, public StageLink {
 public:
@@ -252,6 +255,9 @@ private:
     void DrawLandInfo(const PadState& pad);
     void DrawRangeGrid(const std::vector<int32_t>& grid);
     void DrawPositionOverlay(const CheckedVector<GridPoint>& points);
+    // The map, the blinking overlay on the squares of a position group (none
+    // when null), then the units.
+    void DrawMapWithSquares(const PosGroup* squares);
     void DrawDeployMenu();
     void DrawUnitCommandMenu();
     void DrawMapMenu();
@@ -265,14 +271,53 @@ private:
     // of u and the land window.
     void DrawCursorAndPanels(const Unit* u, const PadState& pad);
 
+    // --- the item bag's list window at a point, up to maxRows rows
+    // (stage_menus.cpp): the cursor moved along it; the window with the
+    // description of the entry under the cursor above it ---
+    void MoveBagList(const stage_layout::Point& at, int32_t maxRows);
+    void DrawBagList(const stage_layout::Point& at);
+
     // --- the shared skill list (stage_phase.cpp) ---
     int32_t CommentLines(const Unit& u) const;
     void MoveSkillList(const Unit& u);
     void DrawSkillListScreen(const Unit& u);
+    // The skill list of m_lpUnit looked at from the map, step 2 of the
+    // states that show it: opened when m_lpUnit is present (false when not),
+    // one frame of it (0, as the states) with cancel back to stepOnCancel.
+    bool OpenSkillList();
+    int LookAtSkillList(int32_t stepOnCancel);
 
     // The map cursor of a state: moves, plays the cursor sound on a
     // direction, and gives the unit now under the cursor.
     Unit* MapCursorStep(const PadState& pad);
+    // Cancel in a state: its sound, the cursor entry of what is left closed,
+    // then state, step (0, as the states).
+    int CancelTo(int32_t state, int32_t step);
+    // One frame of a two-row choice over the map ("do it" /
+    // "やっぱりやめる") whose cursor the caller has moved: true when the
+    // first row is decided. The second row or cancel closes the choice and
+    // goes back to stateOnNo, step 0; a choice still open is drawn.
+    bool ConfirmChoice(const char* utf8Text, int32_t stateOnNo);
+    // The move range of a unit (one to move, or an enemy looked at) under the
+    // map cursor, with the land window.
+    void DrawMoveRange();
+    // Aiming a fight or a heal over the reach grid: whether m_lpTarget, the
+    // unit under the cursor, stands within reach; the frame of the aim.
+    bool TargetInReach() const;
+    void DrawAim();
+    // The heals of the unit command menu (states 14 and 15), with a skill
+    // or an item, differ only in their list. The list opens on row (step 1);
+    // a usable row chosen on it (kept in chosenRow) aims at the cells within
+    // reach (step 3), where heal, given that row, is used on the target.
+    using HealUse = int (*)(Unit* target, Unit& user, int32_t row,
+                            const CheckedVector<int32_t>& groupOn);
+    int OpenHealList(int32_t row);
+    int AimHeal(int32_t& chosenRow, int32_t row);
+    int HealTargetStep(HealUse heal, int32_t row);
+    // The entry of the preparation menu or the map menu decided: its state,
+    // step 0, over a cursor entry of its own. The conditions window, which
+    // both menus open, goes back to where it was opened from.
+    void OpenMenuEntry(int32_t state, bool conditions);
     // The condition rows of the conditions window.
     void BuildConditionRows();
     void CursorToCondition(const StageCondition& cond);

@@ -18,6 +18,8 @@
 // tried; the start cell may lie outside (its index is clamped, as the
 // stage's cell index is).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,13 +29,29 @@
 #include "data/stage_parts.h"
 #include "play/stage/stage_board.h"
 
+// The neighbours of a cell in the order every search tries them: up, down,
+// left, right.
+inline constexpr int32_t kNeighbourDx[4] = {0, 0, -1, 1};
+inline constexpr int32_t kNeighbourDy[4] = {-1, 1, 0, 0};
+
+// A search's grid with one 0 per cell (its storage kept when it has the size).
+inline void ZeroGrid(std::vector<int32_t>& grid, size_t cells) {
+    if (grid.size() != cells)
+        grid.assign(cells, 0);
+    else
+        std::fill(grid.begin(), grid.end(), 0);
+}
+
+// The entry of (x, y) in a per-cell grid of the board.
+inline size_t CellOf(const StageBoard& b, int32_t x, int32_t y) {
+    return static_cast<size_t>(b.Index(x, y));
+}
+
 enum class Visit { Stop, Expand, Abort };
 
 template <class Enter, class Step>
 void WalkDepthFirst(const StageBoard& board, int32_t x, int32_t y, int32_t r, Enter&& enter,
                     Step&& step) {
-    static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-    static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
     struct Frame {
         int32_t x, y, r, next;
     };
@@ -48,7 +66,7 @@ void WalkDepthFirst(const StageBoard& board, int32_t x, int32_t y, int32_t r, En
         }
         const int32_t dir = top.next++;
         const Frame from = top;
-        const int32_t nx = from.x + kDx[dir], ny = from.y + kDy[dir];
+        const int32_t nx = from.x + kNeighbourDx[dir], ny = from.y + kNeighbourDy[dir];
         if (!board.Inside(nx, ny)) continue;
         const std::optional<int32_t> left = step(from.x, from.y, nx, ny, from.r);
         if (!left) continue;
@@ -77,8 +95,6 @@ void WalkDepthFirst(const StageBoard& board, int32_t x, int32_t y, int32_t r, En
 template <class Admit, class StepCost>
 int32_t FloodMostLeft(const StageBoard& board, int32_t x, int32_t y, int32_t points, Admit&& admit,
                       StepCost&& stepCost, std::vector<int32_t>& grid, const GridPoint* goal = nullptr) {
-    static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-    static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
     struct Entry {
         int64_t cost;
         int32_t x, y;
@@ -99,7 +115,7 @@ int32_t FloodMostLeft(const StageBoard& board, int32_t x, int32_t y, int32_t poi
         if (left + 1 < grid[c]) continue;  // settled already with more
         if (goal && goal->x == e.x && goal->y == e.y) return static_cast<int32_t>(left);
         for (int d = 0; d < 4; ++d) {
-            const int32_t nx = e.x + kDx[d], ny = e.y + kDy[d];
+            const int32_t nx = e.x + kNeighbourDx[d], ny = e.y + kNeighbourDy[d];
             if (!board.Inside(nx, ny)) continue;
             const std::optional<int32_t> cost = stepCost(e.x, e.y, nx, ny);
             if (!cost) continue;

@@ -9,19 +9,18 @@
 #include "engine/input/globals.h"
 #include "platform/close_request.h"
 #include "engine/sound/bgm_manager.h"
+#include "play/list_window.h"
+#include "play/menu_keys.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 
 namespace {
 
+using namespace menu_keys;
+
 constexpr int32_t SURF_WINDOW = 2, SURF_TITLE = 3, SURF_TITLE_WORD = 4, SURF_ACCESSORY = 6;
 constexpr int32_t kSaveListX = 152, kSaveListY = 32;
 constexpr int32_t kMaxSaveRows = 20;
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
-bool MovedVertically() { return (Pad().m_wDirection & (PAD_UP | PAD_DOWN)) != 0; }
 
 }  // namespace
 
@@ -111,10 +110,8 @@ int TitleScene::StateLoad() {
     }
     const int32_t slots = vecSaveSlot.Size();
     m_nListRows = slots < kMaxSaveRows ? slots : kMaxSaveRows;
-    MenuCursor.MoveList(Pad().m_wDirection, true, m_nListTop, kSaveListY + 16, 16, kSaveListX,
-                        m_nListRows, slots, false, nullptr);
+    const int32_t row = MoveListWindow(m_nListTop, kSaveListX, kSaveListY, m_nListRows, slots);
     if (MovedVertically()) PlaySe(SE_CURSOR);
-    const int32_t row = MenuCursor.Current().m_nRow;
     if (Decided()) {
         const bool exists = row >= 0 && row < slots && vecSaveSlot[static_cast<size_t>(row)].m_bExists;
         if (exists && LoadFromSlot(row)) {

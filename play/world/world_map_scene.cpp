@@ -11,6 +11,7 @@
 #include "engine/util/log.h"
 #include "platform/close_request.h"
 #include "platform/sjis.h"
+#include "play/menu_keys.h"
 #include "play/party_grid.h"
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
@@ -18,13 +19,11 @@
 
 namespace {
 
+using namespace menu_keys;
+
 // The file name field of a surface definition holds 259 bytes.
 constexpr size_t kSurfaceNameBuffer = 260;
 constexpr uint16_t kDirections = PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN;
-
-const PadState& Pad() { return PadList.At(0); }
-bool Decided() { return (Pad().m_wButtons & 1) != 0; }
-bool Cancelled() { return (Pad().m_wButtons & 2) != 0; }
 
 void StoreWorldPosition() {
     Play.m_nWorldX = MenuCursor.Current().m_nCol;

@@ -14,19 +14,7 @@ namespace {
 
 using K = IniSettings;
 
-class StartupRules : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_ini = IniSet;
-        IniSet = IniSettings{};
-        PadList.assign(1, PadState{});
-    }
-    void TearDown() override {
-        IniSet = m_ini;
-        PadList.assign(1, PadState{});
-    }
-    IniSettings m_ini;
-};
+class StartupRules : public ::testing::Test {};
 
 struct RendererCase {
     int32_t direct3D, windowMode, vsync, frameRate;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/env.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -77,6 +80,50 @@ TEST_F(SynthTest, ResetControllersLetsGoOfTheSustainPedal) {
     synth->ShortMessage(0x80 | 60 << 8);
     Energy(44100 * 2);
     EXPECT_LT(Energy(4410), 1e-6);
+}
+
+// The library's worker threads would stay alive and spin for the rest of the
+// program: loading and rendering, on the calling thread or on a loading
+// thread of its own as the music manager does it, leave the process with the
+// threads it had.
+// A joined thread may still be listed for a moment while the kernel takes it
+// down: the count is read until it settles.
+int32_t SettledThreadCount(int32_t want) {
+    int32_t n = platform::CountProcessThreads();
+    for (int i = 0; i < 200 && n != want; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = platform::CountProcessThreads();
+    }
+    return n;
+}
+
+TEST(SynthThreads, LoadingAndRenderingLeaveNoThreadBehind) {
+    auto path = FindGeneralMidiSoundFont();
+    if (!path) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    // A thread started and ended first, so that helpers a runtime starts
+    // with the first thread (ThreadSanitizer's) are counted before.
+    std::thread([] {}).join();
+    const int32_t before = SettledThreadCount(1);
+    ASSERT_GT(before, 0);
+    auto render = [](FluidSynthSink& synth) {
+        std::vector<float> out(2 * 4410);
+        for (int ch = 0; ch < 16; ++ch) synth.ShortMessage(0x90 | ch | (40 + ch) << 8 | 100 << 16);
+        for (int i = 0; i < 10; ++i) synth.Render(out.data(), 4410);
+    };
+    SynthResult here = CreateFluidSynthSink(44100, *path);
+    ASSERT_TRUE(here.sink) << here.error;
+    render(*here.sink);
+    EXPECT_EQ(SettledThreadCount(before), before);
+
+    // Loaded on one new thread and rendered on another, as the music
+    // manager's loading thread and the audio device's thread do it.
+    SynthResult there;
+    std::thread loader([&] { there = CreateFluidSynthSink(44100, *path); });
+    loader.join();
+    ASSERT_TRUE(there.sink) << there.error;
+    std::thread audio([&] { render(*there.sink); });
+    audio.join();
+    EXPECT_EQ(SettledThreadCount(before), before);
 }
 
 TEST(SoundFont, EnvironmentOverrideMustExist) {

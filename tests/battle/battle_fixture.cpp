@@ -13,10 +13,9 @@ void SetStats(Unit& u, Stats stats) {
 }
 
 void BattleRulesTest::SetUp() {
-    m_stage = Stage;
     SysData = SystemData();
     SysData.SetDefaults();
-    ScopedGameData::SetListSizes(4, 1, 1);
+    game_tables::SetListSizes(4, 1, 1);
 
     vecClass.clear();
     for (int32_t i = 0; i < 3; ++i) {
@@ -74,7 +73,6 @@ void BattleRulesTest::SetUp() {
 }
 
 void BattleRulesTest::TearDown() {
-    Stage = m_stage;
     platform::GameRandom().Script({});
     platform::GameRandom().Seed(1);
 }

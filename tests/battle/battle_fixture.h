@@ -57,8 +57,6 @@ protected:
     // The party member acts with kind and id.
     void Choose(int32_t kind, int32_t id = 0, bool allyActs = true);
 
-    ScopedGameData m_keep;
-    StageData m_stage;
     FriendUnit m_ally;
     EnemyUnit m_enemy;
     Battle m_battle;

@@ -35,7 +35,6 @@ protected:
     }
 
     static TempFolder* s_game;
-    ScopedGameData m_keep;
     std::filesystem::path m_root = platform::GameFolder().Root();
 };
 

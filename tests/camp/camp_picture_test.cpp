@@ -5,32 +5,11 @@
 #include "data/globals.h"
 #include "play/scene_manager.h"
 #include "tests/support/play/golden.h"
-#include "tests/support/play/play_fixture.h"
+#include "tests/support/play/scene_test.h"
 
 namespace {
 
-struct BackendCase {
-    GameOptions options;
-    const char* suffix;
-};
-
-GameOptions DirectDraw(int32_t bpp, bool windowed) {
-    GameOptions o;
-    o.backend = Backend::DirectDraw;
-    o.bpp = bpp;
-    o.windowed = windowed;
-    return o;
-}
-
-class CampPicture : public PlayTest, public ::testing::WithParamInterface<BackendCase> {
-protected:
-    void Play(const std::string& script) {
-        Script(script);
-        ASSERT_TRUE(RunScript());
-        Frame();
-    }
-    std::string Name(const std::string& what) const { return what + "-" + GetParam().suffix; }
-};
+class CampPicture : public PictureTest {};
 
 TEST_P(CampPicture, MenuStatusPanelAndShop) {
     ASSERT_TRUE(StartGame(GetParam().options));
@@ -48,12 +27,7 @@ TEST_P(CampPicture, MenuStatusPanelAndShop) {
     EXPECT_TRUE(MatchesGolden(LastFrame(), Name("camp-shop")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CampPicture,
-                         ::testing::Values(BackendCase{GameOptions{}, "d3d32"},
-                                           BackendCase{DirectDraw(32, true), "dd32"},
-                                           BackendCase{DirectDraw(8, false), "dd8"}),
-                         [](const ::testing::TestParamInfo<BackendCase>& info) {
-                             return std::string(info.param.suffix);
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, CampPicture, ::testing::ValuesIn(PictureBackends()),
+                         PictureBackendName);
 
 }  // namespace

@@ -16,23 +16,12 @@
 #include "platform/sjis.h"
 #include "play/camp/camp_scene.h"
 #include "play/scene_manager.h"
-#include "tests/support/play/play_fixture.h"
+#include "tests/support/play/scene_test.h"
 
 namespace {
 
-class CampSaveTest : public PlayTest {
+class CampSaveTest : public SceneTest {
 protected:
-    void StartInCamp() {
-        ASSERT_TRUE(StartGame());
-        Script("wait scene 0 state 1\ntap Z\nwait scene 1 state 1");
-        ASSERT_TRUE(RunScript());
-        ClearTrace();
-    }
-    void Play(const std::string& script) {
-        Script(script);
-        ASSERT_TRUE(RunScript());
-        Frame();
-    }
     // From the camp's menu into the save list, on its first shown row.
     void OpenSaveList() { Play("tap Down 8\ntap Z\nwait scene 1 state 10 step 1"); }
     std::vector<uint8_t> SaveFile(int32_t slot) const {

@@ -17,27 +17,14 @@
 #include "engine/input/globals.h"
 #include "play/party_grid.h"
 #include "play/scene_manager.h"
-#include "tests/support/play/play_fixture.h"
+#include "tests/support/play/scene_test.h"
 
 namespace {
 
 constexpr int32_t kBronzeSword = 4, kMageStaff = 10, kHerb = 1, kEther = 3;
 
-class CampTest : public PlayTest {
+class CampTest : public SceneTest {
 protected:
-    // Title, new game, the camp's menu.
-    void StartInCamp(const GameOptions& options = {}) {
-        ASSERT_TRUE(StartGame(options));
-        Script("wait scene 0 state 1\ntap Z\nwait scene 1 state 1");
-        ASSERT_TRUE(RunScript());
-        ClearTrace();
-    }
-    // Plays the script and a frame more, so that its last key has acted.
-    void Play(const std::string& script) {
-        Script(script);
-        ASSERT_TRUE(RunScript());
-        Frame();
-    }
     static CampScene* Camp() { return dynamic_cast<CampScene*>(SceneMgr.Get(SCENE_CAMP)); }
     std::vector<std::string> Sounds() const { return TraceLines("se "); }
     static std::vector<std::string> Se(std::initializer_list<int> numbers) {

@@ -67,8 +67,7 @@ TEST(AIRecords, ResetGivesTheAttackEntry) {
 }
 
 TEST(AIRecords, ActionSkillsOutsideTheSkillTableBecomeZero) {
-    ScopedGameData keep;
-    ScopedGameData::SetSkillCount(40);
+    game_tables::SetSkillCount(40);
     struct {
         int32_t kind, skill, expected;
     } cases[] = {{ACTION_ATTACK, 500, 500}, {ACTION_SKILL, 500, 0}, {ACTION_QUICK, 40, 0},
@@ -84,8 +83,7 @@ TEST(AIRecords, ActionSkillsOutsideTheSkillTableBecomeZero) {
 }
 
 TEST(AIRecords, MapRuleRepairs) {
-    ScopedGameData keep;
-    ScopedGameData::SetSkillCount(40);
+    game_tables::SetSkillCount(40);
     struct {
         int32_t skill, group, groups, expectedSkill, expectedGroup;
     } cases[] = {{4, -1, 3, 4, 0}, {4, 7, 3, 4, 0}, {4, 2, 3, 4, 2}, {4, 3, 3, 4, 0},

@@ -35,8 +35,7 @@ size_t StringCount(T rec) {
 
 class DatabaseRecords : public testing::Test {
 protected:
-    void SetUp() override { ScopedGameData::SetListSizes(4, 3, 3); }
-    ScopedGameData keep;
+    void SetUp() override { game_tables::SetListSizes(4, 3, 3); }
 };
 
 LandData SampleLand() {

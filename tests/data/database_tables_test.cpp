@@ -60,9 +60,9 @@ protected:
         game.Write("data/database/Class.dat", TableOf(classes));
 
         // Written while the tables are loaded, so the writer keeps the references.
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_MEDICINE, ITEM_MEDICINE});
-        ScopedGameData::SetClasses({30, 30, 12});
-        ScopedGameData::SetSkillCount(6);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_MEDICINE, ITEM_MEDICINE});
+        game_tables::SetClasses({30, 30, 12});
+        game_tables::SetSkillCount(6);
         CheckedVector<FriendUnit> friends(3);
         friends[2].m_nClass = 2;
         friends[2].m_nLevel = 8;
@@ -79,7 +79,6 @@ protected:
     // The files were written behind the resolver's back.
     static void Changed() { platform::GameFolder().ForgetAll(); }
 
-    ScopedGameData keep;
     TempGameFolder game;
 };
 
@@ -121,7 +120,7 @@ TEST_F(DatabaseTables, DamagedTableFailsAndKeepsTheTable) {
     std::string item = game.Read("data/database/Item.dat");
     game.Write("data/database/Item.dat", item.substr(0, item.size() - 3));
     Changed();
-    ScopedGameData::SetItems({ITEM_TREASURE});
+    game_tables::SetItems({ITEM_TREASURE});
     std::string failed;
     EXPECT_FALSE(LoadDatabaseTables(&failed));
     EXPECT_EQ(failed, DataFileName[DATAFILE_ITEM]);

@@ -9,7 +9,6 @@
 #include "platform/paths.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/old_stage.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -300,13 +299,11 @@ class StartEventFile : public testing::Test {
 protected:
     void SetUp() override {
         vecLand.assign(3, LandData{});
-        ScopedGameData::SetItems({0, 1, 2, 3, 0});
+        game_tables::SetItems({0, 1, 2, 3, 0});
         vecFriend.assign(4, FriendUnit{});
         Stage.Reset();  // 20 x 15, two groups: the state at start-up
     }
 
-    ScopedGameData keep;
-    ScopedStageData keepStage;
     TempGameFolder game;
 };
 

@@ -27,12 +27,11 @@ using P = std::pair<int32_t, int32_t>;
 class ItemSlots : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_WEAPON, ITEM_ARMOUR, ITEM_TREASURE,
-                                  ITEM_MEDICINE, ITEM_MEDICINE});
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_WEAPON, ITEM_ARMOUR, ITEM_TREASURE,
+                               ITEM_MEDICINE, ITEM_MEDICINE});
         vecItem[2].m_nStackMax = 5;
         vecItem[6].m_nStackMax = 0;
     }
-    ScopedGameData keep;
 };
 
 struct AddCase {

@@ -72,10 +72,7 @@ TEST(LoadBounds, AnOversizedTableIsReportedAsDamaged) {
 
 // The repairs that follow a read size tables by other files: a few bytes per
 // record may ask for far more memory than the file holds.
-class RepairBounds : public testing::Test {
-protected:
-    ScopedGameData keep;
-};
+class RepairBounds : public testing::Test {};
 
 // Friend.dat records of a class of 9999 levels whose growth tables are not
 // stored: each record grows by nine tables of 9999 entries when it is checked.
@@ -92,7 +89,7 @@ TEST_F(RepairBounds, UnitsGrowingFarPastTheirBytesAreRefused) {
         bool loads;
     } cases[] = {{99, true}, {9999, false}};
     for (const auto& c : cases) {
-        ScopedGameData::SetClasses({30, c.maxLevel});
+        game_tables::SetClasses({30, c.maxLevel});
         CheckedVector<FriendUnit> table;
         std::string error;
         EXPECT_EQ(LoadTableFromBytes(small, table, FriendPrototype(), &error, FinishFriendTable), c.loads)
@@ -115,7 +112,7 @@ TEST_F(RepairBounds, UnitsGrowingFarPastTheirBytesAreRefused) {
 
 // Class.dat records sized by System.dat's skill categories and attributes.
 TEST_F(RepairBounds, ClassesGrowingFarPastTheirBytesAreRefused) {
-    ScopedGameData::SetListSizes(2, 1, 1);
+    game_tables::SetListSizes(2, 1, 1);
     CheckedVector<ClassData> stored(1000, ClassPrototype());
     const std::vector<uint8_t> bytes = SaveTableToBytes(stored);
     struct Case {
@@ -123,7 +120,7 @@ TEST_F(RepairBounds, ClassesGrowingFarPastTheirBytesAreRefused) {
         bool loads;
     } cases[] = {{40, true}, {60'000, false}};
     for (const auto& c : cases) {
-        ScopedGameData::SetListSizes(2, c.categories, 1);
+        game_tables::SetListSizes(2, c.categories, 1);
         CheckedVector<ClassData> table;
         std::string error;
         EXPECT_EQ(LoadTableFromBytes(bytes, table, ClassPrototype(), &error), c.loads) << c.categories;

@@ -7,7 +7,6 @@
 #include "data/globals.h"
 #include "engine/util/log.h"
 #include "platform/paths.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/stage_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -52,8 +51,6 @@ protected:
         game.Write(relative, s.SaveToBytes());
     }
 
-    ScopedGameData keep;
-    ScopedStageData keepStage;
     TempGameFolder game;
 };
 

@@ -19,17 +19,17 @@ ItemSlot Slot(int32_t item, int32_t count) {
 class PartyPool : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE});
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE});
         vecItem[3].m_nStackMax = 50;
-        ScopedGameData::SetClasses({10, 10, 10});
+        game_tables::SetClasses({10, 10, 10});
         for (int i = 0; i < 9; ++i) {
             vecClass[1].m_nBaseStat[i] = 10;
             vecClass[1].m_nMaxStat[i] = 28;
             vecClass[2].m_nBaseStat[i] = 5;
             vecClass[2].m_nMaxStat[i] = 14;
         }
-        ScopedGameData::SetSkillCount(3);
+        game_tables::SetSkillCount(3);
         FriendUnit free;
         free.m_nClass = 0;
         vecParty.assign(PARTY_SLOTS, free);
@@ -54,8 +54,6 @@ protected:
     static void FillParty(int32_t slots) {
         for (int32_t i = 0; i < slots; ++i) vecParty[i] = Fixed(1, 1, "in use");
     }
-
-    ScopedGameData keep;
 };
 
 TEST_F(PartyPool, JoinTakesTheFirstFreeSlotAndRegenerates) {

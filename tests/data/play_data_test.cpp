@@ -43,11 +43,11 @@ std::vector<uint8_t> IntList(const CheckedVector<int32_t>& list) {
 class Progress : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems(std::initializer_list<int32_t>{ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR});
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems(std::initializer_list<int32_t>{ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR});
         vecItem.resize(30, vecItem[0]);
-        ScopedGameData::SetClasses({10, 10, 20});
-        ScopedGameData::SetSkillCount(4);
+        game_tables::SetClasses({10, 10, 20});
+        game_tables::SetSkillCount(4);
     }
 
     static FriendUnit Member(int32_t cls, int32_t hpMax) {
@@ -92,8 +92,6 @@ protected:
         p.m_vecVar[255] = 100000;
         return p;
     }
-
-    ScopedGameData keep;
 };
 
 TEST_F(Progress, StartStates) {

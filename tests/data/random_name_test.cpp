@@ -20,7 +20,6 @@ struct NameCase {
 };
 
 TEST(RandomName, PicksACountedLine) {
-    ScopedGameData keep;
     TempGameFolder game;
     const NameCase cases[] = {
         {"CR LF lines", "Alpha\r\nBravo\r\nCharlie\r\n", 1, 1, "Bravo", 1},
@@ -55,7 +54,6 @@ TEST(RandomName, PicksACountedLine) {
 }
 
 TEST(RandomName, MissingFileKeepsTheName) {
-    ScopedGameData keep;
     TempGameFolder game;
     FriendUnit u;
     u.m_strName = "kept";

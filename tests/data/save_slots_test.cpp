@@ -104,12 +104,11 @@ std::vector<uint8_t> SaveAsVersion(PlayData& play, CheckedVector<FriendUnit>& po
 class SaveSlots : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems(
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems(
             {ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE});
-        ScopedGameData::SetClasses({10, 10, 20});
-        ScopedGameData::SetSkillCount(4);
-        savedSlots = vecSaveSlot;
+        game_tables::SetClasses({10, 10, 20});
+        game_tables::SetSkillCount(4);
         PrepareSaveSlots();
         std::filesystem::create_directories(game.Path() / "user_data");
         platform::GameFolder().ForgetAll();
@@ -135,8 +134,6 @@ protected:
         vecParty[63] = Member(1, "last");
     }
 
-    void TearDown() override { vecSaveSlot = savedSlots; }
-
     // The game as a save would hold it (writing repairs it first, the same
     // way every time).
     static std::vector<uint8_t> Live() { return SaveGameToBytes(Play, vecParty); }
@@ -161,9 +158,7 @@ protected:
         vecParty[9] = Member(2, "other");
     }
 
-    ScopedGameData keep;
     TempGameFolder game;
-    CheckedVector<SaveSlotInfo> savedSlots;
 };
 
 TEST_F(SaveSlots, StartUpPreparesNinetyNineEmptySummaries) {

@@ -6,7 +6,6 @@
 #include "engine/util/cursor.h"
 #include "platform/sjis.h"
 #include "tests/support/old_stage.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/stage_builder.h"
 
 namespace {
@@ -22,9 +21,6 @@ protected:
     static bool Load(const std::vector<uint8_t>& file, std::string* error = nullptr) {
         return Stage.LoadFromBytes(file, true, error);
     }
-
-    ScopedGameData keep;
-    ScopedStageData keepStage;
 };
 
 TEST_F(StageTest, MapSizeGivesTheStridesAboveTheWidth) {

@@ -58,9 +58,9 @@ EnemyPlacement Placement(int32_t enemy, int32_t x, int32_t y, int32_t group,
 class StageEnemies : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON});
-        ScopedGameData::SetClasses({10, 4, 5});
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON});
+        game_tables::SetClasses({10, 4, 5});
         for (int i = 0; i < 9; ++i) {
             vecClass[1].m_nBaseStat[i] = 10;
             vecClass[1].m_nMaxStat[i] = 40;
@@ -71,7 +71,7 @@ protected:
         vecClass[2].m_nBaseStat[STAT_HP] = 33;
         vecClass[2].m_nBaseStat[STAT_ATTACK] = 55;
         vecClass[2].m_vecSkillPoints = {0, 0};
-        ScopedGameData::SetSkillCount(6);
+        game_tables::SetSkillCount(6);
         for (int s = 1; s < 6; ++s) vecSkill[s].m_nCategory = 1;
         vecSkill[1].m_nCategory = 0;
         vecSkill[1].m_nLearnRate = 10;
@@ -128,7 +128,6 @@ protected:
         return stage;
     }
 
-    ScopedGameData keep;
     TempGameFolder game;
 };
 

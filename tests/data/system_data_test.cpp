@@ -317,7 +317,6 @@ TEST(SystemData, TruncatedFileFailsAndLeavesTheRecord) {
 }
 
 TEST(SystemData, LoadSystemDataReadsTheGameFolder) {
-    ScopedGameData keep;
     TempGameFolder game;
     SystemData s = Sample();
     s.m_strTitle = "t\r\n";

@@ -24,10 +24,10 @@ std::vector<int> Repeat(int value, int n) { return std::vector<int>(static_cast<
 class UnitGenerate : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON});
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON});
         vecItem[1].m_nValue[STAT_ATTACK] = 5;
-        ScopedGameData::SetClasses({10, 4});
+        game_tables::SetClasses({10, 4});
         ClassData& cls = vecClass[1];
         for (int i = 0; i < 9; ++i) {
             cls.m_nBaseStat[i] = 10;
@@ -47,7 +47,7 @@ protected:
         SysData.m_dSkillPointPerScout = 0;
         SysData.m_bSkillPointCap = 0;
 
-        ScopedGameData::SetSkillCount(5);
+        game_tables::SetSkillCount(5);
         SetLearning(1, 0, 10, 20, 3, 6, 0.5);
         SetLearning(2, 1, 10, 20, 3, 6, 0.5);
         SetLearning(3, 0, 10, 20, 2, 2, 0.5);
@@ -79,7 +79,6 @@ protected:
         return u;
     }
 
-    ScopedGameData keep;
     TempGameFolder game;
 };
 

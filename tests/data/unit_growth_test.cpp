@@ -11,10 +11,10 @@ namespace {
 class UnitGrowth : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR});
-        ScopedGameData::SetClasses({10, 10});
-        ScopedGameData::SetSkillCount(4);
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR});
+        game_tables::SetClasses({10, 10});
+        game_tables::SetSkillCount(4);
         platform::GameRandom().Seed(1);
     }
 
@@ -44,8 +44,6 @@ protected:
         u.Generate();
         return u;
     }
-
-    ScopedGameData keep;
 };
 
 TEST_F(UnitGrowth, FixedGrowthEndsOnItsTargets) {

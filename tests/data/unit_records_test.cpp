@@ -51,11 +51,11 @@ std::vector<uint8_t> AsStored(const FriendUnit& u) { return AsStoredWriter(u).By
 class UnitRecords : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(3, 2, 2);
+        game_tables::SetListSizes(3, 2, 2);
         // Items 1 and 3 are weapons, 2 and 4 armour.
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_WEAPON, ITEM_ARMOUR});
-        ScopedGameData::SetClasses({30, 30, 10, 20, 5});
-        ScopedGameData::SetSkillCount(10);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_WEAPON, ITEM_ARMOUR});
+        game_tables::SetClasses({30, 30, 10, 20, 5});
+        game_tables::SetSkillCount(10);
     }
 
     static FriendUnit SampleFriend() {
@@ -107,8 +107,6 @@ protected:
         vecSkill[n].m_nEffectKind = effectKind;
         vecSkill[n].m_nCost = cost;
     }
-
-    ScopedGameData keep;
 };
 
 TEST_F(UnitRecords, BlockCountsByVersion) {
@@ -253,7 +251,7 @@ TEST_F(UnitRecords, HighestLevelAndClassTableEdges) {
     EXPECT_EQ(u.m_vecGrowth[0].size(), 1u);
 
     // A table holding only record 0 has no class 1: a bad class becomes 0.
-    ScopedGameData::SetClasses({12});
+    game_tables::SetClasses({12});
     uint64_t closes = platform::CloseRequestsPosted();
     u.m_nClass = 5;
     u.Validate();

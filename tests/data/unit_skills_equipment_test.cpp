@@ -30,16 +30,16 @@ std::vector<int32_t> Skills(const Unit& u) {
 class UnitSkillsAndEquipment : public testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(2, 2, 2);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_WEAPON, ITEM_TREASURE,
-                                  ITEM_MEDICINE, ITEM_MEDICINE, ITEM_MEDICINE, ITEM_WEAPON});
+        game_tables::SetListSizes(2, 2, 2);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_WEAPON, ITEM_TREASURE,
+                               ITEM_MEDICINE, ITEM_MEDICINE, ITEM_MEDICINE, ITEM_WEAPON});
         vecItem[9].m_bPercent = 1;
         vecItem[9].m_nValue[STAT_ATTACK] = 50;
         vecItem[9].m_nHit = 75;
         vecItem[2].m_nValue[STAT_DEFENCE] = 4;
         vecItem[4].m_nStackMax = 2;
-        ScopedGameData::SetClasses({10, 10});
-        ScopedGameData::SetSkillCount(6);
+        game_tables::SetClasses({10, 10});
+        game_tables::SetSkillCount(6);
         vecSkill[4].m_nEffectKind = SKILL_HEAL;
         Play = PlayData();
         Play.m_vecItemBag.assign(vecItem.size(), ItemSlot{});
@@ -54,8 +54,6 @@ protected:
         u.Recompute();
         return u;
     }
-
-    ScopedGameData keep;
 };
 
 TEST_F(UnitSkillsAndEquipment, LearningSkills) {

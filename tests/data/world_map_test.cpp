@@ -9,7 +9,6 @@
 #include "engine/util/cursor.h"
 #include "platform/sjis.h"
 #include "tests/support/old_version.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -57,10 +56,7 @@ WorldMapData RichWorld() {
     return w;
 }
 
-class WorldMapTest : public testing::Test {
-protected:
-    ScopedStageData keep;
-};
+class WorldMapTest : public testing::Test {};
 
 TEST_F(WorldMapTest, StrideIsTheSmallestPowerOfTwoNotBelowTheWidth) {
     struct Case {

@@ -76,6 +76,18 @@ TEST_P(BmpPixels, DecodesEveryPixelTopDown) {
     }
 }
 
+TEST_P(BmpPixels, RowsGiveThePixelsOneByOne) {
+    auto img = DecodeBmp(WriteBmp(GetParam().layout));
+    ASSERT_TRUE(img);
+    platform::BmpRgbRows rows(*img);
+    for (int32_t y = 0; y < img->height; ++y) {
+        const uint32_t* row = rows.Row(y);
+        for (int32_t x = 0; x < img->width; ++x) ASSERT_EQ(row[x], img->RgbAt(x, y)) << x << "," << y;
+        if (!img->IsIndexed()) continue;
+        for (int32_t x = 0; x < img->width; ++x) ASSERT_EQ(rows.Indices(y)[x], img->IndexAt(x, y));
+    }
+}
+
 Case With(const char* name, BmpFixture s, bool topDown = false, int header = 40) {
     s.topDown = topDown;
     s.headerSize = header;
@@ -110,6 +122,16 @@ TEST(BmpReader, ShortColourTableLeavesTheMissingEntriesBlack) {
     EXPECT_EQ(img->RgbAt(3, 0), 0u);
     EXPECT_EQ(img->TableEntry(200), platform::BmpColor{});
     EXPECT_EQ(img->TableEntry(1), (platform::BmpColor{3, 254, 7}));
+}
+
+TEST(BmpReader, RowsOfAShortColourTableAreBlackBeyondIt) {
+    BmpFixture s = Indexed(4, 2, 8, 16);
+    s.indices[3] = 200;
+    auto img = DecodeBmp(WriteBmp(s));
+    ASSERT_TRUE(img);
+    platform::BmpRgbRows rows(*img);
+    EXPECT_EQ(rows.Row(0)[3], 0u);
+    EXPECT_EQ(rows.Row(0)[1], img->RgbAt(1, 0));
 }
 
 TEST(BmpReader, EveryTruncationOfAValidFileIsRefused) {

@@ -1,7 +1,7 @@
 #pragma once
 // A pad with the start-up settings of a 60-frame game, an input state with
-// nothing held and the key configuration off; everything it changes is put
-// back afterwards. Frame() runs one frame as the scenes do: poll, key
+// nothing held (and let go of afterwards) and the key configuration off, as
+// the test main rebuilds it. Frame() runs one frame as the scenes do: poll, key
 // repeat, latch.
 
 #include <gtest/gtest.h>
@@ -26,15 +26,10 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Input().Reset();
-        m_savedConfig = CustomKey;
-        CustomKey = KeyConfig{};
         pad.InitButtonMasks();
         pad.SetKeyRepeat(18, 6);
     }
-    void TearDown() override {
-        platform::Input().Reset();
-        CustomKey = m_savedConfig;
-    }
+    void TearDown() override { platform::Input().Reset(); }
 
     // Exactly these keys are down.
     static void HoldKeys(std::initializer_list<int> keys) {
@@ -66,7 +61,4 @@ protected:
     }
 
     PadState pad;
-
-private:
-    KeyConfig m_savedConfig;
 };

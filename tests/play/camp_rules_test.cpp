@@ -80,10 +80,10 @@ TEST(CampDifficulty, KeysGoRoundAtTheEnds) {
 class CampRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetListSizes(1, 1, 1);
-        ScopedGameData::SetClasses({1, 99, 99});
-        ScopedGameData::SetSkillCount(4);
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE});
+        game_tables::SetListSizes(1, 1, 1);
+        game_tables::SetClasses({1, 99, 99});
+        game_tables::SetSkillCount(4);
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE});
         for (int32_t i = 1; i <= 3; ++i) vecItem[i].m_nStackMax = 3;
         SysData.m_nReleaseBase = 50;
         SysData.m_nReleasePerLevel = 20;
@@ -117,7 +117,6 @@ protected:
         for (int32_t i = 0; i < members; ++i) vecParty[i] = Member(1);
     }
 
-    ScopedGameData m_keep;
 };
 
 TEST_F(CampRules, HireAndReviveForMoney) {

@@ -48,7 +48,6 @@ CursorEntry At(int32_t col, int32_t row) {
 class PartyGridLookups : public ::testing::Test {
 protected:
     void SetUp() override { FillGameDatabase(); }
-    ScopedGameData m_keep;
 };
 
 TEST_F(PartyGridLookups, MemberUnderTheCursor) {

@@ -18,17 +18,10 @@ protected:
         GameDrawTest::SetUp();
         for (ItemData& item : vecItem) item.m_nStackMax = 99;
         Play.m_vecItemBag.assign(vecItem.size(), ItemSlot{});
-        MenuCursor.Clear();
         MenuCursor.Push(false);
         ShopSite site = CampShopSite();
         site.playSound = [](int32_t) {};
         m_shop.SetSite(site);
-    }
-    void TearDown() override {
-        PadList.At(0).m_wDirection = 0;
-        PadList.At(0).m_wButtons = 0;
-        MenuCursor.Clear();
-        GameDrawTest::TearDown();
     }
     void Key(uint16_t direction, uint16_t buttons = 0) {
         PadList.At(0).m_wDirection = direction;

@@ -92,7 +92,7 @@ TEST(ShopRules, SellQuantityAndTotals) {
 // up to 99), 4 a relic without price, 5 a gem priced near the int32 limit;
 // the shop pays half.
 void FillShopDatabase() {
-    ScopedGameData::SetItems(
+    game_tables::SetItems(
         {ITEM_MEDICINE, ITEM_WEAPON, ITEM_ARMOUR, ITEM_MEDICINE, ITEM_TREASURE, ITEM_TREASURE});
     const int32_t prices[] = {0, 1200, 300, 30, 0, 2000000000};
     const int32_t stacks[] = {0, 9, 9, 99, 99, 99};
@@ -119,7 +119,6 @@ class ShopVisit : public ::testing::Test {
 protected:
     void SetUp() override {
         FillShopDatabase();
-        MenuCursor.Clear();
         // The owner's entry, as the camp and the shop command push one.
         MenuCursor.Push(false);
         ShopSite site = CampShopSite();
@@ -127,12 +126,6 @@ protected:
         site.drawBackdrop = [] {};
         m_shop.SetSite(site);
     }
-    void TearDown() override {
-        PadList.At(0).m_wDirection = 0;
-        PadList.At(0).m_wButtons = 0;
-        MenuCursor.Clear();
-    }
-
     // One frame with these keys.
     int32_t Key(uint16_t direction, uint16_t buttons = 0) {
         PadList.At(0).m_wDirection = direction;
@@ -143,7 +136,6 @@ protected:
     // The sounds since the last call.
     std::vector<int32_t> Sounds() { return std::exchange(m_sounds, {}); }
 
-    ScopedGameData m_keep;
     Shop m_shop;
     std::vector<int32_t> m_sounds;
 };

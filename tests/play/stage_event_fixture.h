@@ -31,7 +31,6 @@
 #include "play/scene_manager.h"
 #include "play/stage/stage_scene.h"
 #include "tests/support/datadraw/game_draw_fixture.h"
-#include "tests/support/scoped_stage.h"
 
 // The host of the stage tests: music requests are carried out on the
 // calling thread; the event thread and any game thread share the host's gate.
@@ -56,8 +55,6 @@ protected:
         SceneMgr.SetFrameRate(60);
         SceneMgr.SetHost(&m_host);
         SceneMgr.m_nScene = SCENE_STAGE;
-        MenuCursor.Clear();
-        PadList.assign(1, PadState{});
         SetPlayTraceSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(m_traceLock);
             m_trace.push_back(line);
@@ -70,14 +67,10 @@ protected:
 
     void TearDown() override {
         m_host.eventThread.Exit();
-        SceneMgr.m_lpStage.reset();
-        SceneMgr.SetHost(nullptr);
-        SceneMgr.m_nScene = SCENE_TITLE;
-        SceneMgr.m_bEventPageRunning = false;
+        // The scene and the host go with the fixture.
+        ResetSceneManagerForTest();
         SetPlayTraceSink({});
         SetPollHook({});
-        MenuCursor.Clear();
-        PadList.assign(1, PadState{});
         GameDrawTest::TearDown();
     }
 
@@ -218,7 +211,6 @@ private:
 
     std::mutex m_traceLock;
     std::vector<std::string> m_trace;
-    ScopedStageData m_keepStage;
 };
 
 inline EventAct MakeAct(int32_t cmd, std::initializer_list<int32_t> values,

@@ -1,13 +1,13 @@
 #pragma once
 // The sample's records as the game data objects: a test that loads them
-// puts the program's objects and game folder back at its end.
+// puts the game folder back at its end (the objects are rebuilt before the
+// next test).
 
 #include <filesystem>
 
 #include "platform/paths.h"
 #include "tests/sample/sample_files.h"
 #include "tests/support/game_tables.h"
-#include "tests/support/scoped_stage.h"
 
 namespace sample_test {
 
@@ -22,8 +22,6 @@ public:
     InSampleGame& operator=(const InSampleGame&) = delete;
 
 private:
-    ScopedGameData m_data;
-    ScopedStageData m_stage;
     std::filesystem::path m_previousRoot;
 };
 

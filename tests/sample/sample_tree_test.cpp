@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 #include "tests/sample/sample_files.h"
 #include "tests/support/game_tables.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 #include "tools/gamedata/sample/make_sample.h"
 
@@ -52,8 +51,6 @@ TEST(SampleTree, TwoRunsWriteTheSameBytes) {
 // The records are written with the sample's data in the game data objects;
 // the program's own are there again afterwards.
 TEST(SampleTree, LeavesTheProgramsGameDataAsItWas) {
-    ScopedGameData keepData;
-    ScopedStageData keepStage;
     SysData.m_strTitle = "mine";
     vecLand.assign(2, LandData{});
     vecFriend.clear();

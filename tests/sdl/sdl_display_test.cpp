@@ -14,7 +14,6 @@ namespace {
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDrawingLayerForTest();
         platform::UseVirtualClock(true, 1'000'000);
         platform::SdlDisplayOptions options;
         options.title = "test";

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "engine/sound/midi_sink_doubles.h"
 #include "engine/sound/output.h"
@@ -302,6 +305,74 @@ TEST(BgmWithoutOutput, TablesAreSizedAndEveryAttemptFailsQuietly) {
     EXPECT_EQ(report.find(sjis::SJ("Vector外参照")), std::string::npos);
 }
 
+// The synthesiser is made on the loading thread: Init does not wait for it,
+// and a tune asked for meanwhile holds its clock and then starts from its
+// first event.
+TEST(BgmLoadingSynth, TuneAskedForBeforeTheSynthIsReadyStartsFromItsBeginning) {
+    TempGameFolder game;
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
+    game.Write("bgm/Tune.mid", File(0, 96, {Track().Event(0, {0xC0, 5}).Event(0, {0x90, 60, 100}).Event(96, {0x80, 60, 0}).End(96)}));
+    platform::GameFolder().ForgetAll();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    sound::RecordingSink* synth = nullptr;
+    ManualPump* pump = nullptr;
+    BgmManager bgm;
+    bgm.SetBackendsForTest({{},
+                            [&pump] {
+                                auto p = std::make_unique<ManualPump>();
+                                pump = p.get();
+                                return p;
+                            },
+                            [&synth, released] {
+                                released.wait();
+                                auto sink = std::make_unique<sound::RecordingSink>();
+                                synth = sink.get();
+                                return sink;
+                            }});
+    auto ogg = DefaultOggTable();
+    auto midi = DefaultMidiTable();
+    bgm.Init(2, ogg, midi, 4);
+    bgm.SetFile(2, "bgm\\Tune.mid", 100);
+    ASSERT_EQ(bgm.Play(0, 2, 0, 0, 1), 1);
+    std::vector<float> out(2 * 512);
+    auto render = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            sound::CurrentMixer()->Render(out.data(), 512);
+            if (pump) pump->RunPending();
+        }
+    };
+    render(40);  // half a second while the SoundFont loads
+    EXPECT_FALSE(bgm.MusicReady());
+    release.set_value();
+    for (int i = 0; i < 10000 && !bgm.MusicReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(bgm.MusicReady());
+    render(50);
+    ASSERT_NE(synth, nullptr);
+    const auto messages = synth->Messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[0], (sound::RecordingSink::Event{0, sound::RecordingSink::Kind::Short, {0xC0, 5}}));
+    EXPECT_EQ(messages[1], (sound::RecordingSink::Event{0, sound::RecordingSink::Kind::Short, {0x90, 60, 100}}));
+    // A quarter note at 120 beats per minute after the first note.
+    EXPECT_EQ(messages[2].frame, 22050u);
+    bgm.UnInit();
+}
+
+// A synthesiser that cannot be made is reported from the loading thread and
+// leaves MIDI silent; Ogg music plays on.
+TEST(BgmLoadingSynth, FailedLoadIsReportedAndMusicNeverReady) {
+    TempGameFolder game;
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
+    BgmManager bgm;
+    bgm.SetBackendsForTest({{}, {}, [] { return std::unique_ptr<audio::MidiSink>(); }});
+    auto ogg = DefaultOggTable();
+    auto midi = DefaultMidiTable();
+    bgm.Init(2, ogg, midi, 4);
+    bgm.UnInit();  // waits for the loading thread
+    EXPECT_FALSE(bgm.MusicReady());
+    EXPECT_NE(sjis::ToUtf8(game.Read("Report_Game.txt")).find("MIDI : no synthesiser"), std::string::npos);
+}
+
 TEST(BgmWithSynth, MidiTuneSoundsThroughTheSoundFont) {
     if (!audio::FindGeneralMidiSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     TempGameFolder game;
@@ -314,6 +385,9 @@ TEST(BgmWithSynth, MidiTuneSoundsThroughTheSoundFont) {
     bgm.Init(2, ogg, midi, 4);
     bgm.SetFile(2, "bgm\\Tune.mid", 100);
     ASSERT_EQ(bgm.Play(0, 2, 1, 0, 1), 1);
+    // The SoundFont loads on its own thread; the tune waits for it.
+    for (int i = 0; i < 10000 && !bgm.MusicReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(bgm.MusicReady());
     std::vector<float> out(2 * 22050);
     sound::CurrentMixer()->Render(out.data(), 22050);
     double energy = 0;

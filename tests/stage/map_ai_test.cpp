@@ -32,11 +32,11 @@ void SetHp(Unit& u, int32_t current, int32_t max) {
 class MapAi : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetClasses({1, 99});
+        game_tables::SetClasses({1, 99});
         vecClass[1].m_nMove = 3;
         vecClass[1].m_bFlatMove = 0;
         vecClass[1].m_vecAttributeRate.assign(4, 100);
-        ScopedGameData::SetSkillCount(3);
+        game_tables::SetSkillCount(3);
         SkillData& heal = vecSkill[kHealSkill];
         heal.m_nEffectKind = SKILL_HEAL;
         heal.m_nTargetKind = SKILL_TARGET_OWN_SIDE;
@@ -75,7 +75,6 @@ protected:
     static EnemyUnit& Me(TextBoard& t) { return static_cast<EnemyUnit&>(t['@']); }
     static GridPoint Dest(TextBoard& t) { return {Me(t).m_nAiDestX, Me(t).m_nAiDestY}; }
 
-    ScopedGameData m_keep;
     CheckedVector<int32_t> m_groupOn;
     std::vector<Unit*> m_allies, m_enemies;
     std::vector<int32_t> m_move, m_attack, m_reach;

@@ -20,9 +20,9 @@ int Roll(int p) { return p - 1; }
 class MapHeal : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScopedGameData::SetClasses({1, 99});
+        game_tables::SetClasses({1, 99});
         vecClass[1].m_vecAttributeRate = {100, 150, 0};
-        ScopedGameData::SetSkillCount(3);
+        game_tables::SetSkillCount(3);
         SkillData& heal = vecSkill[kHeal];
         heal.m_nEffectKind = SKILL_HEAL;
         heal.m_nTargetKind = SKILL_TARGET_OWN_SIDE;
@@ -31,7 +31,7 @@ protected:
         heal.m_nHit = 80;
         heal.m_nValue[STAT_SP] = 0;
         vecSkill[kFire].m_nEffectKind = SKILL_MAGIC_ATTACK;
-        ScopedGameData::SetItems({ITEM_MEDICINE, ITEM_MEDICINE, ITEM_MEDICINE, ITEM_WEAPON});
+        game_tables::SetItems({ITEM_MEDICINE, ITEM_MEDICINE, ITEM_MEDICINE, ITEM_WEAPON});
         vecItem[kHerb].m_nValue[STAT_HP] = 30;
         vecItem[kHerb].m_nHit = 100;
         vecItem[kPotion].m_nValue[STAT_HP] = 25;  // percent of the maximum
@@ -65,7 +65,6 @@ protected:
     }
     void TearDown() override { platform::GameRandom().Seed(1); }
 
-    ScopedGameData m_keep;
     CheckedVector<int32_t> m_groupOn;
     FriendUnit m_user, m_target;
 };

@@ -45,26 +45,8 @@ struct FixtureRecord : Record<FixtureRecord> {
         L.AddStrings("m_strTitle", &m_strTitle);
         L.AddStrings("m_astrLines", m_astrLines, 2);
         if (nVersion >= 104) L.AddStrings("m_strGated", &m_strGated);
-    }
-    void Read(RecordReader& r) override {
-        DataRecord::Read(r);
-        if (r.Failed()) return;
-        m_Leader.Read(r);
-        if (r.Failed()) return;
-        if (!ReadRecordList(r, m_vecItems, FixtureItem{}, "m_vecItems")) return;
-        ReadIntList(r, m_vecFlags, "m_vecFlags");
-    }
-    void Write(RecordWriter& w) override {
-        DataRecord::Write(w);
-        m_Leader.Write(w);
-        WriteRecordList(w, m_vecItems);
-        WriteIntList(w, m_vecFlags);
-    }
-    void VisitTail(RecordVisitor& v) override {
-        v.BeginRecord("m_Leader");
-        m_Leader.Visit(v);
-        v.EndRecord();
-        VisitRecordList(v, "m_vecItems", m_vecItems);
-        VisitIntList(v, "m_vecFlags", m_vecFlags);
+        L.AddRecord("m_Leader", m_Leader);
+        L.AddRecordList("m_vecItems", m_vecItems);
+        L.AddIntList("m_vecFlags", m_vecFlags);
     }
 };

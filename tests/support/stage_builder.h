@@ -12,7 +12,7 @@ inline void SetStageTables() {
     vecLand.assign(6, LandData{});
     vecItem.assign(30, ItemData{});
     vecFriend.assign(8, FriendUnit{});
-    ScopedGameData::SetSkillCount(4);
+    game_tables::SetSkillCount(4);
 }
 
 inline EventAct StageAct(int32_t cmd, std::initializer_list<int32_t> values,

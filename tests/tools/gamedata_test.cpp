@@ -7,7 +7,6 @@
 #include "data/stage_enemies.h"
 #include "platform/paths.h"
 #include "tests/support/game_tables.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/stage_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/gamedata/find_stage.h"
@@ -151,8 +150,6 @@ protected:
         return kind->load(files[name], error);
     }
 
-    ScopedGameData keep;
-    ScopedStageData keepStage;
     TempGameFolder game;
     std::map<std::string, std::vector<uint8_t>> files;
 };

@@ -6,7 +6,6 @@
 #include "data/globals.h"
 #include "platform/paths.h"
 #include "tests/support/game_tables.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 #include "tools/gamedata/ranges_command.h"
 
@@ -55,8 +54,6 @@ protected:
         return RunRanges(r, error);
     }
 
-    ScopedGameData keep;
-    ScopedStageData keepStage;
     TempGameFolder game;
 };
 

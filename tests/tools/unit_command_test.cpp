@@ -59,7 +59,6 @@ protected:
         return r;
     }
 
-    ScopedGameData keep;
     TempGameFolder game;
 };
 

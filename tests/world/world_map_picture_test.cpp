@@ -6,32 +6,11 @@
 #include "play/scene_manager.h"
 #include "play/world/world_map_scene.h"
 #include "tests/support/play/golden.h"
-#include "tests/support/play/play_fixture.h"
+#include "tests/support/play/scene_test.h"
 
 namespace {
 
-struct BackendCase {
-    GameOptions options;
-    const char* suffix;
-};
-
-GameOptions DirectDraw(int32_t bpp, bool windowed) {
-    GameOptions o;
-    o.backend = Backend::DirectDraw;
-    o.bpp = bpp;
-    o.windowed = windowed;
-    return o;
-}
-
-class WorldMapPicture : public PlayTest, public ::testing::WithParamInterface<BackendCase> {
-protected:
-    void Play(const std::string& script) {
-        Script(script);
-        ASSERT_TRUE(RunScript());
-        Frame();
-    }
-    std::string Name(const std::string& what) const { return what + "-" + GetParam().suffix; }
-};
+class WorldMapPicture : public PictureTest {};
 
 TEST_P(WorldMapPicture, TheVillageAndTheForestPrompt) {
     ASSERT_TRUE(StartGame(GetParam().options));
@@ -41,12 +20,7 @@ TEST_P(WorldMapPicture, TheVillageAndTheForestPrompt) {
     EXPECT_TRUE(MatchesGolden(LastFrame(), Name("worldmap-prompt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, WorldMapPicture,
-                         ::testing::Values(BackendCase{GameOptions{}, "d3d32"},
-                                           BackendCase{DirectDraw(32, true), "dd32"},
-                                           BackendCase{DirectDraw(8, false), "dd8"}),
-                         [](const ::testing::TestParamInfo<BackendCase>& info) {
-                             return std::string(info.param.suffix);
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, WorldMapPicture, ::testing::ValuesIn(PictureBackends()),
+                         PictureBackendName);
 
 }  // namespace

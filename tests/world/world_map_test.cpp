@@ -20,7 +20,7 @@
 #include "platform/env.h"
 #include "play/scene_manager.h"
 #include "play/world/world_map_scene.h"
-#include "tests/support/play/play_fixture.h"
+#include "tests/support/play/scene_test.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int32_t kForestPlace = 1;
 // From the village to the cell east of the forest, then onto it.
 constexpr const char* kToBesideTheForest = "tap Up\ntap Right 5\ntap Up 3\ntap Left 3\n";
 
-class WorldMapTest : public PlayTest {
+class WorldMapTest : public SceneTest {
 protected:
     // Title, new game, the camp; before (the progress as the test wants
     // it), cancel in the camp's menu, the world map walking.
@@ -42,11 +42,6 @@ protected:
         Script("tap X\nwait scene 2 state 1");
         ASSERT_TRUE(RunScript());
         ClearTrace();
-    }
-    void Play(const std::string& script) {
-        Script(script);
-        ASSERT_TRUE(RunScript());
-        Frame();
     }
     static WorldMapScene* World() {
         return dynamic_cast<WorldMapScene*>(SceneMgr.Get(SCENE_WORLDMAP));

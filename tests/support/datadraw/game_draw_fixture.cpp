@@ -82,7 +82,7 @@ const Sheet& MarkedUnitMapSheet() {
 }
 
 void FillGameDatabase() {
-    ScopedGameData::SetListSizes(1, 3, 3);
+    game_tables::SetListSizes(1, 3, 3);
     const int32_t itemIcons[] = {3, 7, 12}, skillIcons[] = {20, 21, 25};
     for (int32_t i = 0; i < 3; ++i) {
         SysData.m_vecItemCategory[i].m_nIcon = itemIcons[i];

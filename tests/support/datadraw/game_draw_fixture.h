@@ -49,8 +49,6 @@ protected:
     // mismatch).
     ::testing::AssertionResult Matches(const std::string& name, const std::function<void()>& draw,
                                        const std::function<void(GameReference&)>& expect);
-
-    ScopedGameData m_keep;
 };
 
 // The expected picture of the game's drawing.

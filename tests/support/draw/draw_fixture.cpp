@@ -187,15 +187,14 @@ std::string DrawLayerTest::ReportText() const { return m_game.Read("Report_Game.
 std::string DrawLayerTest::TraceText() const { return m_game.Read("EC_Game.txt"); }
 
 void DrawLayerTest::SetUp() {
-    ResetDrawingLayerForTest();
     CreateReportLog("Report_Game.txt");
     SetTraceLog(1, "EC_Game.txt");
-    ResetFrameTimingForTest();
     platform::UseVirtualClock(true, 5'000'000);
     WriteFixtureGame(m_game);
 }
 
 void DrawLayerTest::TearDown() {
+    // The layer lets go of the fixture's display before the display goes.
     ResetDrawingLayerForTest();
     SetTraceLog(0, "");
     ResetFrameTimingForTest();

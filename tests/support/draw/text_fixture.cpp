@@ -36,7 +36,6 @@ uint32_t TextModeRgb(Mode mode, int32_t n) {
 
 void TextDrawTest::SetUp() {
     DrawLayerTest::SetUp();
-    ResetFontsForTest();
     m_game.Write("bmp/Window.bmp", SheetFile(WindowSheet()));
     m_game.Write("bmp/Symbol.bmp", SheetFile(SymbolSheet()));
 }

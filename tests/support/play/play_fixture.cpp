@@ -4,10 +4,7 @@
 
 #include "app/harness/harness.h"
 #include "app/startup.h"
-#include "data/settings.h"
-#include "engine/draw/draw.h"
-#include "engine/input/globals.h"
-#include "engine/sound/sound_globals.h"
+#include "engine/util/global_reset.h"
 #include "engine/util/log.h"
 #include "platform/clock.h"
 #include "platform/close_request.h"
@@ -19,31 +16,6 @@
 #include "play/play_sound.h"
 #include "play/scene_manager.h"
 #include "tools/gamedata/sample/make_sample.h"
-
-namespace {
-
-void ResetSceneManager() {
-    SceneMgr.DeleteAllScenes();
-    SceneMgr.m_nScene = SCENE_TITLE;
-    SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = SceneMgr.m_nTitleChoice = 0;
-    SceneMgr.m_bKeepScenes = 0;
-    SceneMgr.m_bBltPresent = 1;
-    SceneMgr.m_bEventPageRunning = false;
-    SceneMgr.SetHost(nullptr);
-}
-
-void ResetShellState() {
-    MenuCursor.Clear();
-    PadList.assign(1, PadState{});
-    CustomKey = KeyConfig{};
-    IniSet = IniSettings{};
-    BootSet = BootSettings{};
-    WinPlace = WindowPlacement{};
-    vecSaveSlot.clear();
-    platform::Input().Reset();
-}
-
-}  // namespace
 
 const std::filesystem::path& SampleGameTemplate() {
     static std::unique_ptr<TempFolder> folder;
@@ -63,11 +35,9 @@ void PlayTest::SetUp() {
                               std::filesystem::copy_options::overwrite_existing);
     m_previousRoot = platform::GameFolder().Root();
     platform::SetGameRoot(m_folder.Path());
-    ResetDrawingLayerForTest();
-    ResetFrameTimingForTest();
-    ResetFontsForTest();
-    ResetSceneManager();
-    ResetShellState();
+    // The program's objects are as its start built them (the test main
+    // rebuilds them); the platform's input state is not one of them.
+    platform::Input().Reset();
     platform::UseVirtualClock(true, 5'000'000);
     platform::GameRandom().Seed(1);
     CreateReportLog("Report_Game.txt");
@@ -84,13 +54,9 @@ void PlayTest::TearDown() {
     UnInitGame();
     SetPollHook({});
     SetPlayTraceSink({});
-    ResetSceneManager();
-    ResetDrawingLayerForTest();
-    ResetFontsForTest();
-    ResetFrameTimingForTest();
-    ResetShellState();
-    SeGropes.clear();
-    vecSound.clear();
+    // Nothing of the game may outlive the fixture it points into (the host,
+    // the scenes on its surfaces).
+    ResetGlobals();
     platform::UseVirtualClock(false);
     platform::SetGameRoot(m_previousRoot);
 }

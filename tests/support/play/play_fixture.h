@@ -28,8 +28,6 @@
 #include "engine/util/thread.h"
 #include "platform/frame.h"
 #include "play/host.h"
-#include "tests/support/game_tables.h"
-#include "tests/support/scoped_stage.h"
 #include "tests/support/temp_folder.h"
 
 enum class Backend { Direct3D, DirectDraw };
@@ -118,8 +116,6 @@ protected:
 private:
     void OnPoll();
 
-    ScopedGameData m_data;
-    ScopedStageData m_stage;
     TempFolder m_folder;
     std::filesystem::path m_previousRoot;
     std::unique_ptr<harness::ScriptPlayer> m_player;
