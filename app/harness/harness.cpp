@@ -70,10 +70,10 @@ void CaptureDisplay::Present(const platform::FrameView& frame, bool vsync) {
     }
     if (first && m_trace) {
         // Real time, whatever clock the game runs on: the start-up figure.
-        const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - m_started)
                             .count();
-        m_trace("first present " + std::to_string(ms / 1000) + "." + std::to_string(ms / 100 % 10) + " ms");
+        m_trace("first present " + std::to_string(us / 1000) + "." + std::to_string(us / 100 % 10) + " ms");
     }
     if (!name.empty()) {
         std::string folder;
