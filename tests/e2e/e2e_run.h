@@ -4,6 +4,14 @@
 // run's logs, its captures against the goldens, and the gamedata tool run
 // on the saved game.
 //
+// The scripts follow the fights the fixed seed gives; a change to the rules
+// of the game or to its use of random numbers can take a fight another way,
+// and the script then stops at a wait that no longer ends. The trace names
+// the line and what the game showed ("failure line N: ... (seen: scene 3
+// state 10 step 1 turn 4 ...)"); the player runs a script by hand with
+// GAME_SCRIPT, GAME_TRACE, GAME_SEED=1 and GAME_VIRTUAL_CLOCK=1 (see
+// app/harness/harness.h), and gamedata ranges shows where a unit can go.
+//
 // An error line of Report_Game.txt is any line that is not one of the
 // entries of the start-up report, which the program writes before its first
 // frame: the version ("App : ver N"), the system ("OS", "CPU", "Mem Total",
