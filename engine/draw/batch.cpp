@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/draw/draw_state.h"
+#include "engine/draw/quad_run.h"
 #include "engine/draw/render_target.h"
 
 namespace {
@@ -22,11 +23,16 @@ void DrawRun(const BatchEntry* first, const BatchEntry* last) {
         for (const BatchEntry* e = first; e != last; ++e)
             ClearRect(*dst.Pixels(), e->nDstX, e->nDstY, e->nDstW, e->nDstH, clear);
     }
-    for (const BatchEntry* e = first; e != last; ++e)
-        DrawSurfaceQuad(dst, src,
-                        Quad{e->nDstX, e->nDstY, e->nDstW, e->nDstH, e->nSrcX, e->nSrcY, e->nSrcW,
-                             e->nSrcH, e->dwColor},
-                        e->nColorOp, e->nAlphaOp);
+    // The entries of a run share their stage, texture and target: set up once.
+    Image* target = dst.Pixels();
+    if (target && lpDevice) {
+        lpDevice->stage = BlitStage(first->nColorOp, first->nAlphaOp);
+        QuadRun quads(*target, *src.Pixels(), lpDevice->stage, first->dwColor,
+                      lpDevice->states.dwTextureFactor);
+        for (const BatchEntry* e = first; e != last; ++e)
+            quads.Draw(e->nDstX, e->nDstY, e->nDstW, e->nDstH, e->nSrcX, e->nSrcY, e->nSrcW,
+                       e->nSrcH);
+    }
     EndTargetDraw();
 }
 
@@ -60,21 +66,9 @@ int DDEndBatch() {
     return 0;
 }
 
-void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
-                   SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                   int32_t colorKey) {
-    // Filled in place: a copy of an entry built field by field on the stack
-    // would wait for those narrow stores to land.
-    BatchEntry& e = g_SpriteBatch.vecEntries.emplace_back();
-    e.nKey = g_SpriteBatch.nCounter++;
-    e.lpDst = &dst;
-    e.lpSrc = &src;
-    e.nDstX = dx, e.nDstY = dy, e.nDstW = dw, e.nDstH = dh;
-    e.nSrcX = sx, e.nSrcY = sy, e.nSrcW = sw, e.nSrcH = sh;
-    e.bColorKey = colorKey;
-    e.dwColor = lpDTCon->dwBltColor;
-    e.nColorOp = lpDTCon->nBltColorOp;
-    e.nAlphaOp = lpDTCon->nBltAlphaOp;
+void GrowSpriteBatch() {
+    std::vector<BatchEntry>& entries = g_SpriteBatch.vecEntries;
+    entries.reserve(std::max<size_t>(256, 2 * entries.capacity()));
 }
 
 void DDBeginFillBatch() {

@@ -57,12 +57,33 @@ extern FillBatch g_FillBatch;
 
 void DDBeginBatch(int32_t sort);
 int DDEndBatch();
+// Makes room for more entries in the sprite batch.
+void GrowSpriteBatch();
 // Queues a blit onto a render target, already resolved and clipped by
-// DDStretchBlt, with the blit colour and operations of the context. Only
-// while the sprite batch is open.
-void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
-                   SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                   int32_t colorKey);
+// DDStretchBlt, with the blit colour and operations of the context (passed by
+// the caller, which holds it). Only while the sprite batch is open.
+[[gnu::always_inline]] inline void QueueBatchBlt(SurfaceData& dst, int32_t dx, int32_t dy,
+                                                 int32_t dw, int32_t dh, SurfaceData& src,
+                                                 int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                                 int32_t colorKey, uint32_t bltColor,
+                                                 TextureOp colorOp, TextureOp alphaOp) {
+    // Made in place: a copy of an entry built field by field on the stack
+    // would wait for those narrow stores to land. Room is made apart, so
+    // that the common case is a few stores.
+    std::vector<BatchEntry>& entries = g_SpriteBatch.vecEntries;
+    if (entries.size() == entries.capacity()) [[unlikely]]
+        GrowSpriteBatch();
+    BatchEntry& e = entries.emplace_back();
+    e.nKey = g_SpriteBatch.nCounter++;
+    e.lpDst = &dst;
+    e.lpSrc = &src;
+    e.nDstX = dx, e.nDstY = dy, e.nDstW = dw, e.nDstH = dh;
+    e.nSrcX = sx, e.nSrcY = sy, e.nSrcW = sw, e.nSrcH = sh;
+    e.bColorKey = colorKey;
+    e.dwColor = bltColor;
+    e.nColorOp = colorOp;
+    e.nAlphaOp = alphaOp;
+}
 void DDBeginFillBatch();
 void DDEndFillBatch();
 

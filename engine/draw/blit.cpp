@@ -70,18 +70,17 @@ void ClipScaledDestination(int32_t& d, int32_t& dsize, int32_t& s, int32_t& size
 
 bool HasSign(int32_t value, int32_t like) { return like > 0 ? value > 0 : value < 0; }
 
-std::optional<uint32_t> SourceKey(const SurfaceData& src, int32_t colorKey) {
-    if (colorKey != 1 || !src.lpDDS) return std::nullopt;
-    return src.lpDDS->srcColorKey;
-}
-
 // The platform blit of the "DirectDraw" path.
 int DirectDrawBlt(SurfaceData& dst, const Rect& dr, SurfaceData& src, const Rect& sr,
                   int32_t colorKey) {
     Image* to = dst.lpDDS ? dst.lpDDS->lpSurface.get() : nullptr;
     const Image* from = src.lpDDS ? src.lpDDS->lpSurface.get() : nullptr;
     if (!to || !from) return kResultInvalidRect;
-    if (!DdBlt(*to, dr, *from, sr, SourceKey(src, colorKey))) return kResultInvalidRect;
+    // The key is set in place: a copy of an optional made of narrower
+    // stores would stall the call on them.
+    std::optional<uint32_t> key;
+    if (colorKey == 1 && src.lpDDS) key = src.lpDDS->srcColorKey;
+    if (!DdBlt(*to, dr, *from, sr, key)) return kResultInvalidRect;
     if (&dst == &PrimarySD) PresentPrimary();
     return 0;
 }
@@ -187,42 +186,103 @@ bool DDClipBlt(SurfaceData& dst, int32_t& dx, int32_t& dy, int32_t& dw, int32_t&
     return HasSign(sw, swIn) && HasSign(sh, shIn) && dw > 0 && dh > 0;
 }
 
-int DDBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
-          SurfaceData& src, int32_t sx, int32_t sy, int32_t colorKey) {
-    if (lpDTCon) return DDStretchBlt(dst, dx, dy, width, height, src, sx, sy, width, height, colorKey);
-    int32_t dw = width, dh = height, sw = width, sh = height;
-    if (!DDClipBlt(dst, dx, dy, dw, dh, src, sx, sy, sw, sh)) return 0;
-    return DirectDrawBlt(dst, Rect(dx, dy, dx + sw, dy + sh), src, Rect(sx, sy, sx + sw, sy + sh),
+namespace {
+
+// [d, d + size) and [s, s + size) lie inside their surfaces (size > 0): a
+// negative start reads as a large unsigned one.
+bool InsideBoth(int32_t d, int32_t s, int32_t size, int32_t srcSize, int32_t dstSize) {
+    return size <= srcSize && size <= dstSize && uint32_t(s) <= uint32_t(srcSize - size) &&
+           uint32_t(d) <= uint32_t(dstSize - size);
+}
+
+// A same-size rectangle inside both surfaces (a map cell): DDClipBlt leaves
+// it as it is.
+bool Uncut(const SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+           const SurfaceData& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    return sw == dw && sh == dh && dw > 0 && dh > 0 &&
+           InsideBoth(dx, sx, sw, src.nWidth, dst.nWidth) &&
+           InsideBoth(dy, sy, sh, src.nHeight, dst.nHeight);
+}
+
+// DDClipBlt, which passes an uncut rectangle at once.
+bool ClipBlt(SurfaceData& dst, int32_t& dx, int32_t& dy, int32_t& dw, int32_t& dh, SurfaceData& src,
+             int32_t& sx, int32_t& sy, int32_t& sw, int32_t& sh) {
+    return Uncut(dst, dx, dy, dw, dh, src, sx, sy, sw, sh) ||
+           DDClipBlt(dst, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+// The "DirectDraw" path of DDBlt and DDStretchBlt.
+[[gnu::noinline]] int DirectDrawPath(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw,
+                                     int32_t dh, SurfaceData& src, int32_t sx, int32_t sy,
+                                     int32_t sw, int32_t sh, int32_t colorKey) {
+    if (!ClipBlt(dst, dx, dy, dw, dh, src, sx, sy, sw, sh)) return 0;
+    return DirectDrawBlt(dst, Rect(dx, dy, dx + dw, dy + dh), src, Rect(sx, sy, sx + sw, sy + sh),
                          colorKey);
 }
 
-int DDStretchBlt(SurfaceData& dstIn, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
-                 SurfaceData& srcIn, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                 int32_t colorKey) {
-    DDMirrorOffset(srcIn, sx, sy, sw, sh);
-    if (!lpDTCon) {
-        if (!DDClipBlt(dstIn, dx, dy, dw, dh, srcIn, sx, sy, sw, sh)) return 0;
-        return DirectDrawBlt(dstIn, Rect(dx, dy, dx + dw, dy + dh), srcIn,
-                             Rect(sx, sy, sx + sw, sy + sh), colorKey);
-    }
+// The "Direct3D" path of DDBlt and DDStretchBlt.
+[[gnu::noinline]] int Direct3DPath(SurfaceData& dstIn, int32_t dx, int32_t dy, int32_t dw,
+                                   int32_t dh, SurfaceData& srcIn, int32_t sx, int32_t sy,
+                                   int32_t sw, int32_t sh, int32_t colorKey) {
+    const DTContext& con = *lpDTCon;
+    // Only an alias mirrors or stands for another record, and only BackBuffer
+    // is redirected: the other records are drawn as they are.
+    if (srcIn.lpAlias) DDMirrorOffset(srcIn, sx, sy, sw, sh);
     if (!dstIn.lpDT || !srcIn.lpDT) return 0;
-    SurfaceData* dst = &DDResolveSD(dstIn);
-    SurfaceData* src = &DDResolveSD(srcIn);
-    if (lpDTCon->bCopyVirBack) {
+    SurfaceData* dst = dstIn.lpAlias ? &DDResolveSD(dstIn) : &dstIn;
+    SurfaceData* src = srcIn.lpAlias ? &DDResolveSD(srcIn) : &srcIn;
+    if (con.bCopyVirBack) {
         dst = &BackBuffer;
         src = &VirBackBuffer;
-    } else {
+    } else if (con.bVirBack) {
         dst = &DDRedirectBackBuffer(*dst);
         src = &DDRedirectBackBuffer(*src);
     }
     if (!dst->lpDT || !src->lpDT) return 0;
     if (dst->lpDT->bRenderTarget && src->lpDT->nDTMemType != DTMEMORYTYPE_SYSTEM) {
-        if (!DDClipBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh)) return 0;
+        if (!ClipBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh)) return 0;
         if (g_SpriteBatch.bOpen)
-            QueueBatchBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);
+            QueueBatchBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey, con.dwBltColor,
+                          con.nBltColorOp, con.nBltAlphaOp);
         else
             QuadBlt(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);
         return 0;
     }
     return SoftwareCopy(*dst, dx, dy, dw, dh, *src, sx, sy, sw, sh, colorKey);
+}
+
+// What Direct3DPath does with a map cell while the sprite batch is open, in
+// a few tests: records without alias and without redirection, onto a render
+// target from a texture not in system memory, the rectangle inside both.
+// False for any other blit, which Direct3DPath then takes.
+inline bool QueueCell(SurfaceData& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
+                      SurfaceData& src, int32_t sx, int32_t sy, int32_t colorKey) {
+    const DTContext& con = *lpDTCon;
+    if (!g_SpriteBatch.bOpen || dst.lpAlias || src.lpAlias || con.bCopyVirBack || con.bVirBack)
+        return false;
+    if (!dst.lpDT || !src.lpDT || !dst.lpDT->bRenderTarget ||
+        src.lpDT->nDTMemType == DTMEMORYTYPE_SYSTEM)
+        return false;
+    if (!Uncut(dst, dx, dy, width, height, src, sx, sy, width, height)) return false;
+    QueueBatchBlt(dst, dx, dy, width, height, src, sx, sy, width, height, colorKey, con.dwBltColor,
+                  con.nBltColorOp, con.nBltAlphaOp);
+    return true;
+}
+
+}  // namespace
+
+// Every path but the queued map cell is a call of its own, so that the cell
+// pays for none of their set-up.
+int DDBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t width, int32_t height, SurfaceData& src,
+          int32_t sx, int32_t sy, int32_t colorKey) {
+    if (!lpDTCon)
+        return DirectDrawPath(dst, dx, dy, width, height, src, sx, sy, width, height, colorKey);
+    if (QueueCell(dst, dx, dy, width, height, src, sx, sy, colorKey)) return 0;
+    return Direct3DPath(dst, dx, dy, width, height, src, sx, sy, width, height, colorKey);
+}
+
+int DDStretchBlt(SurfaceData& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, SurfaceData& src,
+                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t colorKey) {
+    if (lpDTCon) return Direct3DPath(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, colorKey);
+    return DirectDrawPath(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, colorKey);
 }

@@ -70,12 +70,14 @@ void Copy(Image& dst, const Rect& dr, const Image& src, const Rect& sr,
     if (dw == sw && dh == sh) {
         const T* from = src.Row<T>(sr.m_nTop) + sr.m_nLeft;
         T* to = dst.Row<T>(dr.m_nTop) + dr.m_nLeft;
-        for (int32_t i = 0; i < dh; ++i, from += src.Pitch(), to += dst.Pitch()) {
-            if (key)
-                KeyedRow(to, from, dw, mask, keyBits);
-            else
-                pixel_rows::CopyBytes(to, from, sizeof(T) * size_t(dw));
+        const ptrdiff_t fromPitch = src.Pitch(), toPitch = dst.Pitch();
+        if (!key) {
+            pixel_rows::CopyRows(to, toPitch * ptrdiff_t(sizeof(T)), from,
+                                 fromPitch * ptrdiff_t(sizeof(T)), sizeof(T) * size_t(dw), dh);
+            return;
         }
+        for (int32_t i = 0; i < dh; ++i, from += fromPitch, to += toPitch)
+            KeyedRow(to, from, dw, mask, keyBits);
         return;
     }
     thread_local std::vector<int32_t> columns;
@@ -125,9 +127,11 @@ bool DdColorFill(Image& dst, const Rect& rect, uint32_t raw) {
     return true;
 }
 
-bool DdBlt(Image& dst, const Rect& dstRect, const Image& src, const Rect& srcRect,
-           const std::optional<uint32_t>& key) {
-    if (!Inside(dst, dstRect) || !Inside(src, srcRect) || dst.Format() != src.Format()) return false;
+namespace {
+
+// DdBlt past its checks.
+[[gnu::noinline]] void CheckedBlt(Image& dst, const Rect& dstRect, const Image& src,
+                                  const Rect& srcRect, const std::optional<uint32_t>& key) {
     // A copy within one surface reads a snapshot, so overlapping rectangles
     // come out as if the source had been copied first.
     std::unique_ptr<Image> snapshot;
@@ -147,6 +151,27 @@ bool DdBlt(Image& dst, const Rect& dstRect, const Image& src, const Rect& srcRec
         case 2: Copy<uint16_t>(dst, dstRect, *from, fromRect, key); break;
         default: Copy<uint32_t>(dst, dstRect, *from, fromRect, key); break;
     }
+}
+
+}  // namespace
+
+bool DdBlt(Image& dst, const Rect& dstRect, const Image& src, const Rect& srcRect,
+           const std::optional<uint32_t>& key) {
+    if (!Inside(dst, dstRect) || !Inside(src, srcRect) || dst.Format() != src.Format())
+        return false;
+    if (!key && &dst != &src && dstRect.Width() == srcRect.Width() &&
+        dstRect.Height() == srcRect.Height()) {
+        // A plain copy at its own size (a map cell), of any format: rows of
+        // bytes, without the set-up of the other copies.
+        const ptrdiff_t bytes = dst.BytesPerPixel();
+        pixel_rows::CopyRows(
+            dst.Bits() + (dstRect.m_nTop * ptrdiff_t(dst.Pitch()) + dstRect.m_nLeft) * bytes,
+            dst.Pitch() * bytes,
+            src.Bits() + (srcRect.m_nTop * ptrdiff_t(src.Pitch()) + srcRect.m_nLeft) * bytes,
+            src.Pitch() * bytes, size_t(dstRect.Width() * bytes), dstRect.Height());
+        return true;
+    }
+    CheckedBlt(dst, dstRect, src, srcRect, key);
     return true;
 }
 

@@ -49,8 +49,15 @@ void KeyedCopy8Scalar(uint8_t* dst, const uint8_t* src, int32_t n, uint8_t key) 
     KeyedCopyScalar(dst, src, n, 0xFFu, key);
 }
 
-const Kernels kScalar{BlendRowScalar,    BlendConstantRowScalar, ReverseRowScalar, GatherRowScalar,
-                      DoubleRowScalar,   KeyedCopy32Scalar,      KeyedCopy16Scalar, KeyedCopy8Scalar};
+template <class CopyRow>
+GAME_ALWAYS_INLINE void EachRow(unsigned char* d, ptrdiff_t dstPitch, const unsigned char* s,
+                                ptrdiff_t srcPitch, int32_t rows, CopyRow copy) {
+    for (int32_t y = 0; y < rows; ++y, d += dstPitch, s += srcPitch) copy(d, s);
+}
+
+const Kernels kScalar{BlendRowScalar,    BlendConstantRowScalar, ReverseRowScalar,
+                      GatherRowScalar,   DoubleRowScalar,        KeyedCopy32Scalar,
+                      KeyedCopy16Scalar, KeyedCopy8Scalar,       CopyRowsPlain};
 
 const Kernels* KernelsOf(Level level) {
     if (level == Level::Avx2 && Avx2Kernels()) return Avx2Kernels();
@@ -62,14 +69,40 @@ const Kernels* KernelsOf(Level level) {
 std::atomic<const Kernels*> g_kernels{nullptr};
 std::atomic<Level> g_level{Level::Scalar};
 
-const Kernels& Use() {
-    const Kernels* k = g_kernels.load(std::memory_order_acquire);
-    if (k) return *k;
+// Apart from Use, so that every kernel call is a load and a jump.
+[[gnu::noinline]] const Kernels& FirstUse() {
     SetLevelForTest(BestLevel());
     return *g_kernels.load(std::memory_order_acquire);
 }
 
+const Kernels& Use() {
+    const Kernels* k = g_kernels.load(std::memory_order_acquire);
+    if (k) [[likely]]
+        return *k;
+    return FirstUse();
+}
+
 }  // namespace
+
+// The choice by length is made once for the rectangle, not once per row.
+void CopyRowsPlain(unsigned char* d, ptrdiff_t dstPitch, const unsigned char* s, ptrdiff_t srcPitch,
+                   size_t n, int32_t rows) {
+    if (n > 128) {
+        EachRow(d, dstPitch, s, srcPitch, rows,
+                [n](unsigned char* to, const unsigned char* from) { std::memcpy(to, from, n); });
+    } else if (n > 64) {
+        EachRow(d, dstPitch, s, srcPitch, rows, [n](unsigned char* to, const unsigned char* from) {
+            CopyHeadAndTail<64>(to, from, n);
+        });
+    } else if (n > 32) {
+        EachRow(d, dstPitch, s, srcPitch, rows, [n](unsigned char* to, const unsigned char* from) {
+            CopyHeadAndTail<32>(to, from, n);
+        });
+    } else {
+        EachRow(d, dstPitch, s, srcPitch, rows,
+                [n](unsigned char* to, const unsigned char* from) { CopyBytes(to, from, n); });
+    }
+}
 
 const Kernels& ScalarKernels() { return kScalar; }
 
@@ -149,6 +182,15 @@ void KeyedCopyRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t key) {
         return;
     }
     Use().keyedCopy8(dst, src, n, uint8_t(key));
+}
+
+CopyRowsKernel CurrentCopyRows() { return Use().copyRows; }
+
+void CopyRows(void* dst, ptrdiff_t dstPitch, const void* src, ptrdiff_t srcPitch, size_t n,
+              int32_t rows) {
+    if (n > 0 && rows > 0)
+        Use().copyRows(static_cast<unsigned char*>(dst), dstPitch,
+                       static_cast<const unsigned char*>(src), srcPitch, n, rows);
 }
 
 }  // namespace pixel_rows

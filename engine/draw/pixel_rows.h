@@ -89,6 +89,16 @@ GAME_ALWAYS_INLINE void CopyBytes(void* dst, const void* src, size_t n) {
     }
 }
 
+// CopyBytes of n bytes on each of rows rows, the rows dstPitch and srcPitch
+// bytes apart (a rectangle, dst and src apart).
+void CopyRows(void* dst, ptrdiff_t dstPitch, const void* src, ptrdiff_t srcPitch, size_t n,
+              int32_t rows);
+// CopyRows of the level in use, for a caller that copies many small
+// rectangles (n and rows above 0) and looks the level up once for all.
+using CopyRowsKernel = void (*)(unsigned char* dst, ptrdiff_t dstPitch, const unsigned char* src,
+                                ptrdiff_t srcPitch, size_t n, int32_t rows);
+CopyRowsKernel CurrentCopyRows();
+
 // dst[i] = src[-i]: src points at the first texel read, the others lie to its left.
 void ReverseRow(uint32_t* dst, const uint32_t* src, int32_t n);
 // dst[i] = src[columns[i]].

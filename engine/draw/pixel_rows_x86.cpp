@@ -149,8 +149,9 @@ void KeyedCopy8Sse2(uint8_t* dst, const uint8_t* src, int32_t n, uint8_t key) {
         if (src[i] != key) dst[i] = src[i];
 }
 
-const Kernels kSse2{BlendRowSse2,  BlendConstantRowSse2, ReverseRowSse2,  GatherRowSse2,
-                    DoubleRowSse2, KeyedCopy32Sse2,      KeyedCopy16Sse2, KeyedCopy8Sse2};
+const Kernels kSse2{BlendRowSse2,    BlendConstantRowSse2, ReverseRowSse2,
+                    GatherRowSse2,   DoubleRowSse2,        KeyedCopy32Sse2,
+                    KeyedCopy16Sse2, KeyedCopy8Sse2,       CopyRowsPlain};
 
 // ---- AVX2 ----
 
@@ -291,8 +292,44 @@ GAME_AVX2 void KeyedCopy8Avx2(uint8_t* dst, const uint8_t* src, int32_t n, uint8
     KeyedCopy8Sse2(dst + i, src + i, n - i, key);
 }
 
-const Kernels kAvx2{BlendRowAvx2,  BlendConstantRowAvx2, ReverseRowAvx2,  GatherRowAvx2,
-                    DoubleRowAvx2, KeyedCopy32Avx2,      KeyedCopy16Avx2, KeyedCopy8Avx2};
+// Rows of 32 to 128 bytes (16 x 16 cells at 16 and 32 bits) in 32-byte
+// moves, the last one ending at the row's end; other rows as CopyBytes
+// copies them.
+GAME_AVX2 inline __m256i Load32(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+GAME_AVX2 inline void Store32(unsigned char* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+GAME_AVX2 void CopyRowsAvx2(unsigned char* d, ptrdiff_t dstPitch, const unsigned char* s,
+                            ptrdiff_t srcPitch, size_t n, int32_t rows) {
+    if (n < 32 || n > 128) {
+        CopyRowsPlain(d, dstPitch, s, srcPitch, n, rows);
+        return;
+    }
+    const size_t last = n - 32;
+    if (n <= 64) {
+        for (int32_t y = 0; y < rows; ++y, d += dstPitch, s += srcPitch) {
+            const __m256i a = Load32(s), b = Load32(s + last);
+            Store32(d, a);
+            Store32(d + last, b);
+        }
+        return;
+    }
+    for (int32_t y = 0; y < rows; ++y, d += dstPitch, s += srcPitch) {
+        const __m256i a = Load32(s), b = Load32(s + 32), c = Load32(s + last - 32),
+                      e = Load32(s + last);
+        Store32(d, a);
+        Store32(d + 32, b);
+        Store32(d + last - 32, c);
+        Store32(d + last, e);
+    }
+}
+
+const Kernels kAvx2{BlendRowAvx2,    BlendConstantRowAvx2, ReverseRowAvx2,
+                    GatherRowAvx2,   DoubleRowAvx2,        KeyedCopy32Avx2,
+                    KeyedCopy16Avx2, KeyedCopy8Avx2,       CopyRowsAvx2};
 
 }  // namespace
 

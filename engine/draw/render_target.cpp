@@ -1,6 +1,7 @@
 #include "engine/draw/render_target.h"
 
 #include "engine/draw/draw_state.h"
+#include "engine/draw/quad_run.h"
 #include "engine/draw/scene.h"
 
 bool BeginTargetDraw(SurfaceData& dst) { return DDBeginScene() && DDSetRenderTarget(0, dst); }
@@ -20,11 +21,7 @@ uint32_t TransparentClearColor(const SurfaceData& dst) {
                               WidenTrunc(c.Blue(t), uint32_t(c.nBlueMask)));
 }
 
-void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,
-                     TextureOp alphaOp) {
-    Image* target = dst.Pixels();
-    const Image* texture = src.Pixels();
-    if (!target || !texture || !lpDevice) return;
+TextureStage BlitStage(TextureOp colorOp, TextureOp alphaOp) {
     TextureStage stage;
     stage.colorOp = colorOp;
     stage.colorArg1 = TextureArg::Texture;
@@ -32,6 +29,15 @@ void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, Textu
     stage.alphaOp = alphaOp;
     stage.alphaArg1 = TextureArg::Texture;
     stage.alphaArg2 = TextureArg::Diffuse;
-    lpDevice->stage = stage;
-    DrawQuad(*target, quad, texture, stage, lpDevice->states.dwTextureFactor);
+    return stage;
+}
+
+void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,
+                     TextureOp alphaOp) {
+    Image* target = dst.Pixels();
+    const Image* texture = src.Pixels();
+    if (!target || !texture || !lpDevice) return;
+    lpDevice->stage = BlitStage(colorOp, alphaOp);
+    QuadRun(*target, *texture, lpDevice->stage, quad.diffuse, lpDevice->states.dwTextureFactor)
+        .Draw(quad.dx, quad.dy, quad.dw, quad.dh, quad.sx, quad.sy, quad.sw, quad.sh);
 }

@@ -21,6 +21,9 @@ void EndTargetDraw();
 // bits widened from wTransmit_16Back), transparent black on anything else.
 uint32_t TransparentClearColor(const SurfaceData& dst);
 
+// The blit stage: texture and diffuse colour under the two operations.
+TextureStage BlitStage(TextureOp colorOp, TextureOp alphaOp);
+
 // Draws a textured quad from src onto dst with the blit stage of the arguments.
 void DrawSurfaceQuad(SurfaceData& dst, SurfaceData& src, const Quad& quad, TextureOp colorOp,
                      TextureOp alphaOp);

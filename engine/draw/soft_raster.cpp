@@ -78,19 +78,6 @@ bool ReadsTexture(const TextureStage& st) {
     return uses(st.colorOp, st.colorArg1, st.colorArg2) || uses(st.alphaOp, st.alphaArg1, st.alphaArg2);
 }
 
-// The stage passes texels through unchanged (white diffuse, the blit stage).
-bool IsPlainBlit(const TextureStage& st, uint32_t diffuse) {
-    const bool colorIsTexel =
-        (st.colorOp == TextureOp::SelectArg1 && st.colorArg1 == TextureArg::Texture) ||
-        (st.colorOp == TextureOp::Modulate && diffuse == 0xFFFFFFFFu &&
-         ((st.colorArg1 == TextureArg::Texture && st.colorArg2 == TextureArg::Diffuse) ||
-          (st.colorArg1 == TextureArg::Diffuse && st.colorArg2 == TextureArg::Texture)));
-    const bool alphaIsTexel =
-        (st.alphaOp == TextureOp::SelectArg1 && st.alphaArg1 == TextureArg::Texture) ||
-        (st.alphaOp == TextureOp::SelectArg2 && st.alphaArg2 == TextureArg::Texture);
-    return colorIsTexel && alphaIsTexel;
-}
-
 // (s x a + d x (255 - a) + 127) / 255 on all four channels, two channels at a
 // time in 16-bit lanes; (x + 127) / 255 is computed exactly as
 // (t + (t >> 8)) >> 8 with t = x + 128, which holds for every x up to 255 x 255.
@@ -351,6 +338,18 @@ void DrawTexturedTo(Image& target, const Span& s, const TexelSource& src, const 
 }
 
 }  // namespace
+
+bool IsPlainBlit(const TextureStage& st, uint32_t diffuse) {
+    const bool colorIsTexel =
+        (st.colorOp == TextureOp::SelectArg1 && st.colorArg1 == TextureArg::Texture) ||
+        (st.colorOp == TextureOp::Modulate && diffuse == 0xFFFFFFFFu &&
+         ((st.colorArg1 == TextureArg::Texture && st.colorArg2 == TextureArg::Diffuse) ||
+          (st.colorArg1 == TextureArg::Diffuse && st.colorArg2 == TextureArg::Texture)));
+    const bool alphaIsTexel =
+        (st.alphaOp == TextureOp::SelectArg1 && st.alphaArg1 == TextureArg::Texture) ||
+        (st.alphaOp == TextureOp::SelectArg2 && st.alphaArg2 == TextureArg::Texture);
+    return colorIsTexel && alphaIsTexel;
+}
 
 void DrawQuad(Image& target, const Quad& q, const Image* texture, const TextureStage& stage,
               uint32_t textureFactor) {

@@ -43,6 +43,10 @@ struct Quad {
     uint32_t diffuse = 0xFFFFFFFFu;          // ARGB of the vertices
 };
 
+// The stage passes texels through unchanged: the blit stage with a white
+// diffuse colour, or one that selects the texture for colour and alpha.
+bool IsPlainBlit(const TextureStage& stage, uint32_t diffuse);
+
 // Draws the quad into target, blended. texture may be null when the stage
 // does not read it.
 void DrawQuad(Image& target, const Quad& quad, const Image* texture, const TextureStage& stage,

@@ -59,6 +59,28 @@ TEST_F(Blits, ClippingTable) {
     }
 }
 
+TEST_F(Blits, ACellStretchedDownAcrossTheBottomEdgeKeepsItsRows) {
+    // Doubled downwards from y = 460: both back ends show rows 0 to 9 of the
+    // cell twice each in the twenty rows left on the screen.
+    for (Mode mode : {Mode::D3D32Window, Mode::DD32Window}) {
+        for (bool batched : {false, true}) {
+            ResetDrawingLayerForTest();
+            ASSERT_TRUE(Start(mode));
+            ASSERT_TRUE(DDLoadSurfaces(Surfaces, {12}));
+            DDClear(BackBuffer, 16);
+            if (batched) DDBeginBatch(0);
+            EXPECT_EQ(DDStretchBlt(BackBuffer, 0, 460, 16, 32, Surfaces[12], 16, 0, 16, 16, 0), 0);
+            if (batched) DDEndBatch();
+            for (int32_t y = 450; y < 480; ++y)
+                for (int32_t x = 0; x < 20; ++x)
+                    ASSERT_EQ(BackRgb(x, y), y < 460 || x >= 16 ? FixtureRgb(16)
+                                                                : FixtureRgb(MapChipSheet().index(
+                                                                      16 + x, (y - 460) / 2)))
+                        << ModeName(mode) << (batched ? " batched" : "") << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(Blits, AMirroredBlitIsRefusedUnderDirectDraw) {
     ASSERT_TRUE(Start(Mode::DD32Window));
     ASSERT_TRUE(DDLoadSurfaces(Surfaces, {7}));

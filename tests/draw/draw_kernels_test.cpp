@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@
 #include "engine/draw/image.h"
 #include "engine/draw/pixel_rows.h"
 #include "engine/draw/soft_raster.h"
+#include "tests/draw/kernel_fixtures.h"
 
 namespace {
 
-using pixel_rows::Level;
+using namespace kernel_fixtures;
 using platform::FetchArgb;
 using platform::StoreRounded;
 
@@ -97,59 +99,6 @@ void ReferenceDdCopy(Image& dst, const Rect& dr, const Image& src, const Rect& s
         }
     }
 }
-
-// ---- Fixtures ----
-
-uint32_t Next(uint32_t& seed) {
-    seed = seed * 1664525u + 1013904223u;
-    return seed ^ (seed >> 15);
-}
-
-Image Noise(int32_t w, int32_t h, PixelFormat f, uint32_t seed) {
-    Image img(w, h, f);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) img.Set(x, y, Next(seed));
-    return img;
-}
-
-// Texels of alpha 0 and 255 only (a keyed texture), about one in three keyed.
-Image Keyed(int32_t w, int32_t h, uint32_t seed) {
-    Image img(w, h, PixelFormat::ARGB8888);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t v = Next(seed);
-            img.Set(x, y, v % 3 == 0 ? 0u : (v | 0xFF000000u));
-        }
-    return img;
-}
-
-bool SameImage(const Image& a, const Image& b, std::string& where) {
-    for (int32_t y = 0; y < a.Height(); ++y)
-        for (int32_t x = 0; x < a.Width(); ++x)
-            if (a.Get(x, y) != b.Get(x, y)) {
-                where = "(" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(a.Get(x, y)) +
-                        " != " + std::to_string(b.Get(x, y));
-                return false;
-            }
-    return true;
-}
-
-std::vector<Level> Levels() {
-    std::vector<Level> levels{Level::Scalar};
-    if (pixel_rows::BestLevel() >= Level::Sse2) levels.push_back(Level::Sse2);
-    if (pixel_rows::BestLevel() >= Level::Avx2) levels.push_back(Level::Avx2);
-    return levels;
-}
-
-const char* NameOf(Level level) {
-    return level == Level::Avx2 ? "AVX2" : level == Level::Sse2 ? "SSE2" : "scalar";
-}
-
-class KernelLevels : public ::testing::TestWithParam<Level> {
-protected:
-    void SetUp() override { pixel_rows::SetLevelForTest(GetParam()); }
-    void TearDown() override { pixel_rows::SetLevelForTest(pixel_rows::BestLevel()); }
-};
 
 // ---- Row kernels ----
 
@@ -281,6 +230,27 @@ TEST_P(KernelLevels, KeyedCopyAtEveryPositionAndWidth) {
     }
 }
 
+TEST_P(KernelLevels, CopyRowsCopiesEveryRowAndNothingBeside) {
+    // Row lengths on both sides of every move size of the kernels (4 to 128
+    // bytes), the rows further apart than they are long, guard bytes around.
+    uint32_t seed = 13;
+    for (size_t n :
+         {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 96, 127, 128, 129, 200, 640}) {
+        for (int32_t rows : {0, 1, 2, 5, 16}) {
+            const ptrdiff_t srcPitch = ptrdiff_t(n) + 9, dstPitch = ptrdiff_t(n) + 23;
+            std::vector<uint8_t> src(size_t(srcPitch) * size_t(rows) + 1),
+                dst(size_t(dstPitch) * size_t(rows) + 72);
+            for (uint8_t& b : src) b = uint8_t(Next(seed));
+            for (uint8_t& b : dst) b = uint8_t(Next(seed));
+            std::vector<uint8_t> want = dst;
+            for (int32_t r = 0; r < rows; ++r)
+                std::memcpy(&want[size_t(r * dstPitch + 8)], &src[size_t(r * srcPitch)], n);
+            pixel_rows::CopyRows(dst.data() + 8, dstPitch, src.data(), srcPitch, n, rows);
+            ASSERT_EQ(dst, want) << n << " bytes, " << rows << " rows";
+        }
+    }
+}
+
 // ---- Quads against the per-pixel rasteriser ----
 
 struct QuadCase {
@@ -408,6 +378,9 @@ TEST_P(KernelLevels, DirectDrawCopiesMatchThePerPixelCopy) {
         {"doubled", Rect(0, 0, 46, 22), Rect(2, 3, 25, 14)},
         {"stretched", Rect(1, 1, 44, 23), Rect(0, 2, 17, 9)},
         {"shrunk", Rect(5, 5, 15, 12), Rect(0, 0, 40, 20)},
+        {"a 16 x 16 cell", Rect(16, 4, 32, 20), Rect(32, 8, 48, 24)},
+        {"a whole row", Rect(0, 23, 48, 24), Rect(0, 0, 48, 1)},
+        {"one pixel", Rect(47, 23, 48, 24), Rect(0, 0, 1, 1)},
     };
     uint32_t seed = 21;
     for (PixelFormat f : {PixelFormat::Index8, PixelFormat::RGB565, PixelFormat::XRGB8888}) {
@@ -430,8 +403,7 @@ TEST_P(KernelLevels, DirectDrawCopiesMatchThePerPixelCopy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KernelLevels, ::testing::ValuesIn(Levels()),
-                         [](const ::testing::TestParamInfo<Level>& info) { return std::string(NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Levels, KernelLevels, ::testing::ValuesIn(Levels()), LevelName);
 
 // ---- What a texture knows of its opacity ----
 
