@@ -21,7 +21,8 @@ GameView CurrentView() {
     view.col = cursor.m_nCol;
     view.row = cursor.m_nRow;
     // The stage stays alive under a battle: its turn and phase still count.
-    if (auto* stage = static_cast<const StageScene*>(SceneMgr.m_lpStage.get())) {
+    // Tests may hold a stand-in there, which has neither.
+    if (auto* stage = dynamic_cast<const StageScene*>(SceneMgr.m_lpStage.get())) {
         view.turn = stage->m_nTurn;
         view.phase = stage->m_bPlayerPhase;
         if (SceneMgr.m_bEventPageRunning.load()) {
@@ -32,7 +33,7 @@ GameView CurrentView() {
             }
         }
     }
-    if (auto* camp = static_cast<const CampScene*>(SceneMgr.m_lpCamp.get());
+    if (auto* camp = dynamic_cast<const CampScene*>(SceneMgr.m_lpCamp.get());
         camp && view.scene == SCENE_CAMP && view.state == CampScene::StateOf(CAMP_SHOP) && view.step != 0) {
         view.shop = camp->GetShop().GetStep();
     }
